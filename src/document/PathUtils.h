@@ -1,0 +1,12 @@
+// Small helpers on 8-bit, NUL-terminated paths with '/' as the separator.
+// The four splitting helpers write their result with its terminator into out (outSize bytes) and return
+// 1, or return 0 and leave out untouched.
+#pragma once
+
+int IsFileExist(const char* path);
+int TokenFileName(const char* path, char* out, int outSize);
+int TokenFileExt(const char* path, char* out, int outSize);
+int TokenFileNameWoExt(const char* path, char* out, int outSize);
+int TokenDir(const char* path, char* out, int outSize);
+// Creates every missing directory along the path, its last component included. Always returns 0.
+int _CreateDirectory(const char* path);
