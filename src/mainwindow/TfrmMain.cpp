@@ -1,0 +1,265 @@
+#include "mainwindow/TfrmMain.h"
+
+#include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QTreeWidget>
+
+#include "axispages/TfrmMotSetAdv.h"
+#include "axispages/TfrmMotSetBasic.h"
+#include "axispages/TfrmMotSetEvent.h"
+#include "axispages/TfrmMotSetGen.h"
+#include "axispages/TfrmMotSetHome.h"
+#include "axispages/TfrmMotSetSpeed.h"
+#include "axispages/TfrmTitleMot.h"
+#include "devices/TfrmDiLogic.h"
+#include "devices/TfrmDioDevMap.h"
+#include "devices/TfrmDoLogic.h"
+#include "devices/TfrmMotDevMap.h"
+#include "platform/Platform.h"
+#include "ui_TfrmMain.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+constexpr long kCurrentFileSize = 88652;
+}
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()) {
+    ui->setupUi(this);
+    frmMain = this;
+
+    // The list of categories and items: only items can be chosen, every category stays expanded.
+    ui->CategoryButtons1->expandAll();
+    connect(ui->CategoryButtons1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { CategoryButtons1SelectedItemChange(current); });
+
+    // The axis list keeps its selection shown while another control has the focus.
+    QPalette pal = ui->ListView1->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    ui->ListView1->setPalette(pal);
+    ui->ListView1->setColumnWidth(0, 32);
+    ui->ListView1->setColumnWidth(1, 129);
+    connect(ui->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmMain::ListView1SelectionChanged);
+
+    connect(ui->btnFileNew, &QPushButton::clicked, this, [this] { btnFileNewClick(ui->btnFileNew); });
+    connect(ui->btnFileOpen, &QPushButton::clicked, this, [this] { btnFileOpenClick(ui->btnFileOpen); });
+    connect(ui->btnFileSave, &QPushButton::clicked, this, [this] { btnFileSaveClick(ui->btnFileSave); });
+    connect(ui->btnFileSaveAs, &QPushButton::clicked, this, [this] { btnFileSaveAsClick(ui->btnFileSaveAs); });
+    connect(ui->btnApplyAll, &QPushButton::clicked, this, [this] { btnApplyAllClick(ui->btnApplyAll); });
+    connect(ui->btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(ui->btnConvert); });
+    connect(ui->btnCode, &QPushButton::clicked, this, [this] { btnCodeClick(ui->btnCode); });
+    connect(ui->btnCodeAll, &QPushButton::clicked, this, [this] { btnCodeAllClick(ui->btnCodeAll); });
+
+    g_szZelFilePath[0] = '\0';
+    ::ResetZelStructure(g_ZelBuffer);
+
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    FormDestroy();
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::FormCreate() {
+    resize(800, 600);
+    ui->lblFilePath->setText(QStringLiteral("Not opened"));
+
+    m_frmMotDevMap = new TfrmMotDevMap(this);
+    m_frmDioDevMap = new TfrmDioDevMap(this);
+    m_frmTitleMot = new TfrmTitleMot(this);
+    m_frmMotSetGen = new TfrmMotSetGen(this);
+    m_frmMotSetBasic = new TfrmMotSetBasic(this);
+    m_frmMotSetHome = new TfrmMotSetHome(this);
+    m_frmMotSetSpeed = new TfrmMotSetSpeed(this);
+    m_frmMotSetEvent = new TfrmMotSetEvent(this);
+    m_frmMotSetAdv = new TfrmMotSetAdv(this);
+    m_frmDiLogic = new TfrmDiLogic(this);
+    m_frmDoLogic = new TfrmDoLogic(this);
+
+    ui->CategoryButtons1->setCurrentItem(ui->CategoryButtons1->topLevelItem(0)->child(0));
+}
+
+void TfrmMain::FormDestroy() {
+    // Deleted in creation order; a page's destruction is silent.
+    QWidget** pages[] = {reinterpret_cast<QWidget**>(&m_frmMotDevMap), reinterpret_cast<QWidget**>(&m_frmDioDevMap),
+                         reinterpret_cast<QWidget**>(&m_frmTitleMot),  reinterpret_cast<QWidget**>(&m_frmMotSetGen),
+                         reinterpret_cast<QWidget**>(&m_frmMotSetBasic), reinterpret_cast<QWidget**>(&m_frmMotSetHome),
+                         reinterpret_cast<QWidget**>(&m_frmMotSetSpeed), reinterpret_cast<QWidget**>(&m_frmMotSetEvent),
+                         reinterpret_cast<QWidget**>(&m_frmMotSetAdv),  reinterpret_cast<QWidget**>(&m_frmDiLogic),
+                         reinterpret_cast<QWidget**>(&m_frmDoLogic)};
+    for (QWidget** page : pages) {
+        delete *page;
+        *page = nullptr;
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmMain::FormClose() {}
+
+QCheckBox* TfrmMain::chkApplyToAll() const { return ui->chkApplyToAll; }
+QFrame* TfrmMain::Shape1() const { return ui->Shape1; }
+QTreeWidget* TfrmMain::ListView1() const { return ui->ListView1; }
+QTreeWidget* TfrmMain::CategoryButtons1() const { return ui->CategoryButtons1; }
+bool TfrmMain::IsApplyToAll() const { return ui->chkApplyToAll->isChecked(); }
+QRect TfrmMain::Shape1Rect() const { return ui->Shape1->geometry(); }
+
+void TfrmMain::SetModified(int flag) {
+    if (g_szZelFilePath[0] != '\0' && flag != 0)
+        ui->btnFileSave->setEnabled(true);
+}
+
+int TfrmMain::GetNumDefinedAxes() const {
+    const TMotDevMap& map = g_ZelBuffer.MotDevMap;
+    int sum = 0;
+    for (int d = 0; d < UsableCount(map.nNumDevs); ++d)
+        sum += map.Items[d].nNumAxes;
+    return sum;
+}
+
+int TfrmMain::GetNumDefinedDi() const { return g_ZelBuffer.DioDevMap.nTotalDi; }
+int TfrmMain::GetNumDefinedDo() const { return g_ZelBuffer.DioDevMap.nTotalDo; }
+
+int TfrmMain::GetAxisSel() const {
+    QTreeWidget* list = ui->ListView1;
+    if (list->topLevelItemCount() == 0)
+        return -1;
+    const QList<QTreeWidgetItem*> sel = list->selectedItems();
+    return sel.isEmpty() ? -1 : list->indexOfTopLevelItem(sel.constFirst());
+}
+
+void TfrmMain::UpdateAxisList() {
+    QTreeWidget* list = ui->ListView1;
+    const int remembered = GetAxisSel();
+    list->clear();
+    // The document holds 64 axis records: a map that names more shows axes 0 to 63 only.
+    const int rows = std::min(GetNumDefinedAxes(), kNumAxisRecords);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::number(r));
+        item->setText(1, platform::FromLocal8Bit(g_ZelBuffer.AxisData[r].Name, sizeof g_ZelBuffer.AxisData[r].Name));
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+    if (remembered >= 0 && remembered < rows)
+        list->topLevelItem(remembered)->setSelected(true);
+    else if (rows > 0)
+        list->topLevelItem(0)->setSelected(true);
+}
+
+void TfrmMain::ListView1SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    // One call per row that lost or gained the selection.
+    for (int i = 0; i < deselected.indexes().size(); ++i)
+        if (deselected.indexes()[i].column() == 0)
+            ListView1SelectItem();
+    for (int i = 0; i < selected.indexes().size(); ++i)
+        if (selected.indexes()[i].column() == 0)
+            ListView1SelectItem();
+}
+
+void TfrmMain::ListView1SelectItem() {
+    if (m_frmMotSetBasic && m_frmMotSetBasic->isVisible())
+        m_frmMotSetBasic->SetUiAll();
+    if (m_frmMotSetHome && m_frmMotSetHome->isVisible())
+        m_frmMotSetHome->SetUiAll();
+    if (m_frmMotSetSpeed && m_frmMotSetSpeed->isVisible())
+        m_frmMotSetSpeed->SetUiAll();
+    if (m_frmMotSetEvent && m_frmMotSetEvent->isVisible())
+        m_frmMotSetEvent->SetUiAll();
+    if (m_frmMotSetAdv && m_frmMotSetAdv->isVisible())
+        m_frmMotSetAdv->SetUiAll();
+}
+
+QWidget* TfrmMain::PageForItem(int category, int index) const {
+    switch (category) {
+    case 0: return index == 0 ? static_cast<QWidget*>(m_frmMotDevMap) : m_frmDioDevMap;
+    case 1: return m_frmTitleMot;
+    case 2: {
+        QWidget* setup[] = {m_frmMotSetGen, m_frmMotSetBasic, m_frmMotSetAdv,
+                            m_frmMotSetHome, m_frmMotSetSpeed, m_frmMotSetEvent};
+        return index >= 0 && index < 6 ? setup[index] : nullptr;
+    }
+    case 3: return index == 0 ? static_cast<QWidget*>(m_frmDiLogic) : m_frmDoLogic;
+    default: return nullptr;
+    }
+}
+
+void TfrmMain::HideAllPages() {
+    QWidget* pages[] = {m_frmMotDevMap,  m_frmDioDevMap,   m_frmTitleMot,    m_frmMotSetGen,
+                        m_frmMotSetBasic, m_frmMotSetHome, m_frmMotSetSpeed, m_frmMotSetEvent,
+                        m_frmMotSetAdv,  m_frmDiLogic,     m_frmDoLogic};
+    for (QWidget* page : pages)
+        if (page)
+            page->hide();
+}
+
+void TfrmMain::CategoryButtons1SelectedItemChange(QTreeWidgetItem* item) {
+    if (!item || !item->parent())
+        return;
+    const int category = ui->CategoryButtons1->indexOfTopLevelItem(item->parent());
+    const int index = item->parent()->indexOfChild(item);
+
+    if (m_nFileSize != 0 && m_nFileSize != kCurrentFileSize) {
+        platform::MessageBox(this, QStringLiteral("Convert to 64bit ZEL file first."), QStringLiteral("Information"),
+                             platform::Icon::Information);
+        return;
+    }
+    HideAllPages();
+    ui->Panel1->hide();
+    ui->btnCode->hide();
+
+    const bool perAxis = category == 2 && index >= 1;
+    if (perAxis) {
+        ui->Panel1->show();
+        ui->btnCode->show();
+        UpdateAxisList();
+        if (ui->ListView1->topLevelItemCount() > 0 && ui->ListView1->selectedItems().isEmpty())
+            ui->ListView1->topLevelItem(0)->setSelected(true);
+    }
+    if (QWidget* page = PageForItem(category, index))
+        page->show();
+    ui->btnCodeAll->setEnabled(perAxis);
+}
+
+void TfrmMain::RefreshAllPages() {
+    UpdateAxisList();
+    if (ui->ListView1->topLevelItemCount() > 0) {
+        ui->ListView1->clearSelection();
+        ui->ListView1->topLevelItem(0)->setSelected(true);
+    }
+    m_frmMotDevMap->SetUiAll();
+    m_frmDioDevMap->SetUiAll();
+    m_frmTitleMot->SetUiAll();
+    m_frmMotSetGen->SetUiAll();
+    m_frmMotSetBasic->SetUiAll();
+    m_frmMotSetHome->SetUiAll();
+    m_frmMotSetSpeed->SetUiAll();
+    m_frmMotSetEvent->SetUiAll();
+    m_frmMotSetAdv->SetUiAll();
+    m_frmDiLogic->SetUiAll(1);
+    m_frmDoLogic->SetUiAll(1);
+    ui->btnFileSaveAs->setEnabled(true);
+    ui->btnFileSave->setEnabled(false);
+}
+
+// The document commands and the timer are filled in by the commands' own source file.
+void TfrmMain::btnFileNewClick(QObject*) {}
+void TfrmMain::btnFileOpenClick(QObject*) {}
+void TfrmMain::btnFileSaveClick(QObject*) {}
+void TfrmMain::btnFileSaveAsClick(QObject*) {}
+void TfrmMain::btnApplyAllClick(QObject*) {}
+void TfrmMain::btnConvertClick(QObject*) {}
+void TfrmMain::btnCodeClick(QObject*) {}
+void TfrmMain::btnCodeAllClick(QObject*) {}
+void TfrmMain::Timer1Timer() {}
+void TfrmMain::On_imgCloseClick() {}

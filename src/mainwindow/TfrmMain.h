@@ -1,0 +1,111 @@
+// The main window: hosts the eleven pages, the navigation list, the axis list and the document commands.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "document/ZelData.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QItemSelection;
+
+class TfrmMotDevMap;
+class TfrmDioDevMap;
+class TfrmTitleMot;
+class TfrmMotSetGen;
+class TfrmMotSetBasic;
+class TfrmMotSetHome;
+class TfrmMotSetSpeed;
+class TfrmMotSetEvent;
+class TfrmMotSetAdv;
+class TfrmDiLogic;
+class TfrmDoLogic;
+
+namespace Ui {
+class TfrmMain;
+}
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Services the pages and dialogs use.
+    void SetModified(int flag);
+    int GetAxisSel() const;
+    int GetNumDefinedAxes() const;
+    int GetNumDefinedDi() const;
+    int GetNumDefinedDo() const;
+    bool IsApplyToAll() const;
+    QRect Shape1Rect() const;
+    void InitZleAxisData(TZelData_V2& image, int axis) { ::InitZleAxisData(image, axis); }
+    void ResetZelStructure(TZelData_V2& image) { ::ResetZelStructure(image); }
+
+    // Navigation, axis list and page hosting.
+    void UpdateAxisList();
+    void RefreshAllPages();
+
+    // Document commands; a null sender is the first tick's call (no question, no dialog).
+    void btnFileNewClick(QObject* sender);
+    void btnFileOpenClick(QObject* sender);
+    void btnFileSaveClick(QObject* sender);
+    void btnFileSaveAsClick(QObject* sender);
+    void btnApplyAllClick(QObject* sender);
+    void btnConvertClick(QObject* sender);
+    void btnCodeClick(QObject* sender);
+    void btnCodeAllClick(QObject* sender);
+
+    void Timer1Timer();
+    void On_imgCloseClick();
+
+    // The pages, in creation order. Owned by the main window.
+    TfrmMotDevMap* m_frmMotDevMap = nullptr;
+    TfrmDioDevMap* m_frmDioDevMap = nullptr;
+    TfrmTitleMot* m_frmTitleMot = nullptr;
+    TfrmMotSetGen* m_frmMotSetGen = nullptr;
+    TfrmMotSetBasic* m_frmMotSetBasic = nullptr;
+    TfrmMotSetHome* m_frmMotSetHome = nullptr;
+    TfrmMotSetSpeed* m_frmMotSetSpeed = nullptr;
+    TfrmMotSetEvent* m_frmMotSetEvent = nullptr;
+    TfrmMotSetAdv* m_frmMotSetAdv = nullptr;
+    TfrmDiLogic* m_frmDiLogic = nullptr;
+    TfrmDoLogic* m_frmDoLogic = nullptr;
+
+    // Controls other windows reach.
+    QCheckBox* chkApplyToAll() const;
+    QFrame* Shape1() const;
+    QTreeWidget* ListView1() const;
+    QTreeWidget* CategoryButtons1() const;
+
+    // Size of the file last read by Open or by the converter; 0 until one was read.
+    long m_nFileSize = 0;
+    std::string m_strConvSrcPath;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    void CategoryButtons1SelectedItemChange(QTreeWidgetItem* item);
+    void ListView1SelectItem();
+    void ListView1SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void HideAllPages();
+    QWidget* PageForItem(int category, int index) const;
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    QTimer Timer1;
+};
+
+// The main window of the process (the pages reach it through this global).
+extern TfrmMain* frmMain;

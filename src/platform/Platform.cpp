@@ -1,0 +1,210 @@
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform {
+
+namespace {
+MessageBoxHook& BoxHook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+FileDialogHook& DialogHook() {
+    static FileDialogHook hook;
+    return hook;
+}
+EditorHook& EditorHookRef() {
+    static EditorHook hook;
+    return hook;
+}
+
+int RealMessageBox(const BoxRequest& r) {
+    QMessageBox box(r.owner);
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    switch (r.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (r.buttons) {
+    case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return r.buttons == Buttons::YesNo ? IDNO : (r.buttons == Buttons::OK ? IDOK : IDCANCEL);
+    }
+}
+
+// "ZEL File (Ver 2)|*.zel2" -> "ZEL File (Ver 2) (*.zel2)"
+QString QtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    return out.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> RealFileDialog(const FileDialogRequest& r) {
+    QFileDialog dlg(r.owner, r.title, r.initialPath, QtFilter(r.filter));
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(r.defaultSuffix);
+    dlg.setOption(QFileDialog::ReadOnly, false);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().constFirst();
+}
+
+// Strict decimal: [blanks][sign]digits[.digits][(e|E)[sign]digits][blanks], at least one digit.
+bool ParseDecimal(const QString& text, bool allowFraction, double* out) {
+    const QByteArray s = text.trimmed().toLatin1();
+    if (s.isEmpty() || text.trimmed().size() != s.size())
+        return false;
+    int i = 0;
+    const int n = s.size();
+    if (s[i] == '+' || s[i] == '-')
+        ++i;
+    int digits = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (allowFraction && i < n && s[i] == '.') {
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (allowFraction && i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        int expDigits = 0;
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
+}
+} // namespace
+
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon icon, Buttons buttons) {
+    const BoxRequest r{owner, text, caption, icon, buttons};
+    if (BoxHook())
+        return BoxHook()(r);
+    return RealMessageBox(r);
+}
+
+void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
+
+void SetFileDialogHook(FileDialogHook hook) { DialogHook() = std::move(hook); }
+
+std::optional<QString> RunFileDialog(const FileDialogRequest& request) {
+    if (DialogHook())
+        return DialogHook()(request);
+    return RealFileDialog(request);
+}
+
+double StrToFloat(const QString& text) {
+    double v = 0;
+    if (!ParseDecimal(text, true, &v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return v;
+}
+
+int StrToInt(const QString& text) {
+    double v = 0;
+    if (!ParseDecimal(text, false, &v) || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return static_cast<int>(v);
+}
+
+void ShowException(QWidget* owner, const QString& message) {
+    MessageBox(owner, message, QStringLiteral("ZEL Builder V2"), Icon::Stop, Buttons::OK);
+}
+
+void ShowException(QWidget* owner, const std::exception& e) {
+    ShowException(owner, QString::fromLocal8Bit(e.what()));
+}
+
+bool Guarded(QWidget* owner, const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        ShowException(owner, e);
+    } catch (...) {
+        ShowException(owner, QString());
+    }
+    return false;
+}
+
+QString ProgramDirectory() { return QCoreApplication::applicationDirPath(); }
+
+QString SystemDirectory() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath();
+    QDir().mkpath(dir);
+    return QDir::cleanPath(dir);
+}
+
+void SetEditorHook(EditorHook hook) { EditorHookRef() = std::move(hook); }
+
+bool OpenInEditor(const QString& path) {
+    if (EditorHookRef())
+        return EditorHookRef()(path);
+    // The desktop's handler for text files; no shell is involved.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void DebugOutput(const char* text) { qDebug("%s", text); }
+
+QByteArray ToLocal8Bit(const QString& text) { return text.toLocal8Bit(); }
+
+QString FromLocal8Bit(const char* text) { return QString::fromLocal8Bit(text); }
+
+QString FromLocal8Bit(const char* text, std::size_t maxBytes) {
+    const void* nul = std::memchr(text, '\0', maxBytes);
+    const qsizetype len = nul ? static_cast<const char*>(nul) - text : static_cast<qsizetype>(maxBytes);
+    return QString::fromLocal8Bit(text, len);
+}
+
+} // namespace platform

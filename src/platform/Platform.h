@@ -1,0 +1,87 @@
+// The services the windows rely on from the desktop: message boxes, file dialogs, number conversion
+// with its conversion error, the standard exception box, directories, the text editor, debug output and
+// 8-bit text. Every dialog goes through one replaceable hook so tests can answer it and record it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace platform {
+
+enum class Icon { None, Information, Question, Warning, Stop };
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+// The answers a box can give; the values match the usual dialog result codes.
+enum Answer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Shows a modal box owned by `owner` and returns the button pressed.
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon icon,
+               Buttons buttons = Buttons::OK);
+
+struct BoxRequest {
+    QWidget* owner;
+    QString text;
+    QString caption;
+    Icon icon;
+    Buttons buttons;
+};
+using MessageBoxHook = std::function<int(const BoxRequest&)>;
+// Replaces every message box (and the exception box) of the program; an empty hook restores the real box.
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// File dialogs. A cancelled dialog gives nullopt.
+struct FileDialogRequest {
+    QWidget* owner;
+    bool save;                 // save dialog (asks before overwriting) or open dialog (file must exist)
+    QString title;
+    QString filter;            // "Description|*.ext" as the forms give it
+    QString defaultSuffix;     // without the point
+    QString initialPath;
+};
+using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;
+void SetFileDialogHook(FileDialogHook hook);
+std::optional<QString> RunFileDialog(const FileDialogRequest& request);
+
+// The conversion error of the text-to-number conversions.
+class EConvertError : public std::runtime_error {
+public:
+    explicit EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString Message() const { return QString::fromStdString(what()); }
+};
+
+// Plain decimal with optional sign, '.' as the decimal point and an optional exponent, surrounding
+// blanks allowed. Anything else (hex, inf, nan, an empty text) throws EConvertError with
+// "'%s' is not a valid floating point value" or "'%s' is not a valid integer value".
+double StrToFloat(const QString& text);
+int StrToInt(const QString& text);
+
+// The standard exception box: caption "ZEL Builder V2", error icon, the exception's message.
+void ShowException(QWidget* owner, const std::exception& e);
+void ShowException(QWidget* owner, const QString& message);
+
+// Runs `handler` and shows any exception that leaves it in the standard exception box, so that no
+// exception crosses Qt code. Returns false when one was caught.
+bool Guarded(QWidget* owner, const std::function<void()>& handler);
+
+// The directory of the program file.
+QString ProgramDirectory();
+// The program's per-user data folder, created when missing (where "Default.zel2" lives).
+QString SystemDirectory();
+
+// Opens a file in the desktop's text editor, detached, without a shell.
+using EditorHook = std::function<bool(const QString& path)>;
+void SetEditorHook(EditorHook hook);
+bool OpenInEditor(const QString& path);
+
+void DebugOutput(const char* text);
+
+// 8-bit text of the document and its files (the locale's encoding, UTF-8 here).
+QByteArray ToLocal8Bit(const QString& text);
+QString FromLocal8Bit(const char* text);
+QString FromLocal8Bit(const char* text, std::size_t maxBytes);
+
+} // namespace platform
