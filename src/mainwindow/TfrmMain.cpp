@@ -259,7 +259,5 @@ void TfrmMain::btnFileSaveClick(QObject*) {}
 void TfrmMain::btnFileSaveAsClick(QObject*) {}
 void TfrmMain::btnApplyAllClick(QObject*) {}
 void TfrmMain::btnConvertClick(QObject*) {}
-void TfrmMain::btnCodeClick(QObject*) {}
-void TfrmMain::btnCodeAllClick(QObject*) {}
 void TfrmMain::Timer1Timer() {}
 void TfrmMain::On_imgCloseClick() {}
