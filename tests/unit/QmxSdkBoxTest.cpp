@@ -57,7 +57,7 @@ TEST(QmxSdkBox, ErrShowLastShowsTheLastErrorOwnedByTheGivenWindow) {
         box->accept();
     });
     poll.start(10);
-    qInstallMessageHandler(RecordWarnings);  // from here on, any warning is the box's
+    qInstallMessageHandler(RecordWarnings); // from here on, any warning is the box's
     EXPECT_EQ(showLast(&owner), qmOK);
     poll.stop();
 
