@@ -36,8 +36,11 @@ public:
             dialogs.push_back(r);
             if (fileNames.empty())
                 return std::nullopt;
-            auto name = fileNames.front();
+            const bool chosen = fileNames.front().has_value();
+            const QString name = chosen ? *fileNames.front() : QString();
             fileNames.pop_front();
+            if (!chosen)
+                return std::nullopt;
             return name;
         });
         platform::SetEditorHook([this](const QString& path) {

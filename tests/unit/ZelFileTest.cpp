@@ -122,9 +122,9 @@ TEST_P(ReadZelFileUpgrade, AppliesEveryLaterStep) {
         a.ExtFlags = 0x41 | 0x780;
         a.HomePosClrMode = 2;
     }
-    std::vector<uint8_t> file(404, 0xCC);  // reserved header bytes are ignored whatever they hold
+    std::vector<uint8_t> file(404 + sizeof *src, 0xCC);  // reserved header bytes are ignored whatever they hold
     std::memcpy(file.data(), c.header, 4);
-    file.insert(file.end(), Bytes(*src), Bytes(*src) + sizeof *src);
+    std::memcpy(file.data() + 404, Bytes(*src), sizeof *src);
     WriteAll(dir / "v.zel2", file);
 
     auto img = std::make_unique<TZelData_V2>();
