@@ -3,6 +3,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "ui_TfrmMotSetAdv.h"
 
@@ -31,6 +32,5 @@ void TfrmMotSetAdv::FormShow() {
 void TfrmMotSetAdv::SetUiAll() {}
 
 void TfrmMotSetAdv::GenerateCode(std::FILE* file, int axis) {
-    (void)file;
-    (void)axis;
+    WriteCodeSection(file, g_ZelBuffer, CodeSection::AdvancedIo, axis);
 }

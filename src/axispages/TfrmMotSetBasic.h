@@ -1,30 +1,50 @@
+// The basic I/O page: command-pulse output, encoder feedback, in/out ratio and the INP, ALM and
+// end-limit signals of the selected axis, with Apply buttons that send the signals' logic at once.
 #pragma once
 
-#include <QWidget>
-#include <cstdio>
 #include <memory>
+
+#include "axispages/AxisPage.h"
 
 namespace Ui {
 class TfrmMotSetBasic;
 }
 
-class TfrmMotSetBasic : public QWidget {
+class TfrmMotSetBasic : public TAxisPage {
     Q_OBJECT
 
 public:
     explicit TfrmMotSetBasic(QWidget* owner);
     ~TfrmMotSetBasic() override;
 
-    void SetUiAll();
-    void GenerateCode(std::FILE* file, int axis);
+    void SetUiAll() override;
+    void GenerateCode(std::FILE* file, int axis) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // Change handlers.
+    void cmbOutModeChange();
+    void edtUnitDistChange();
+    void edtUnitSpeedChange();
+    void cmbInModeChange();
+    void chkInInverseClick();
+    void chkEncFilterClick();
+    void edtInOutRatioChange();
+    void chkInpEnableClick();
+    void cmbInpLogicChange();
+    void cmbAlmLogicChange();
+    void cmbAlmModeChange();
+    void cmbElLogicChange();
+    void cmbElModeChange();
+    void On_chkElnOffClick();
+    void On_chkElpOffClick();
 
+    // Apply handlers.
+    void btnInpApplyClick();
+    void btnAlmApplyClick();
+    void btnElApplyClick();
 
 private:
-    void FormShow();
-
+    // Capability 0: output modes 6 and 7; capability 1: an end limit switched always off.
+    static bool HasCapability(int axis, int capability, bool statusCounts);
 
     std::unique_ptr<Ui::TfrmMotSetBasic> ui;
 };

@@ -3,6 +3,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "ui_TfrmMotSetEvent.h"
 
@@ -28,6 +29,5 @@ void TfrmMotSetEvent::FormShow() {
 void TfrmMotSetEvent::SetUiAll() {}
 
 void TfrmMotSetEvent::GenerateCode(std::FILE* file, int axis) {
-    (void)file;
-    (void)axis;
+    WriteCodeSection(file, g_ZelBuffer, CodeSection::EventMask, axis);
 }

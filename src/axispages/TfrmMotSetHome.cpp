@@ -3,6 +3,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "ui_TfrmMotSetHome.h"
 
@@ -28,6 +29,5 @@ void TfrmMotSetHome::FormShow() {
 void TfrmMotSetHome::SetUiAll() {}
 
 void TfrmMotSetHome::GenerateCode(std::FILE* file, int axis) {
-    (void)file;
-    (void)axis;
+    WriteCodeSection(file, g_ZelBuffer, CodeSection::Home, axis);
 }

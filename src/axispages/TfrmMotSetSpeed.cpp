@@ -3,6 +3,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "ui_TfrmMotSetSpeed.h"
 
@@ -28,6 +29,5 @@ void TfrmMotSetSpeed::FormShow() {
 void TfrmMotSetSpeed::SetUiAll() {}
 
 void TfrmMotSetSpeed::GenerateCode(std::FILE* file, int axis) {
-    (void)file;
-    (void)axis;
+    WriteCodeSection(file, g_ZelBuffer, CodeSection::Speed, axis);
 }

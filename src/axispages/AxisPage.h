@@ -1,0 +1,98 @@
+// What the five per-axis pages (basic I/O, advanced I/O, home, speed, event interrupt mask) have in
+// common: placement inside the main window's Shape1, the updating guard, the axes an edit or an Apply
+// serves ("To All" or the selected axis), write-through edits that mark the document modified, the
+// number forms of the edits and the Apply pattern with its chains of library calls.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "document/ZelData.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class TAxisPage : public QWidget {
+    Q_OBJECT
+
+public:
+    // When a page's numeric edits mark the document modified: the basic I/O, advanced I/O and home pages
+    // mark it before they look at the text; the speed page only once a value is (about to be) stored.
+    enum class EditMarking { BeforeText, WithStore };
+
+    // Document to controls for the selected axis; does nothing while no axis is selected.
+    virtual void SetUiAll() = 0;
+    // Appends the page's section of the sample code for one axis.
+    virtual void GenerateCode(std::FILE* file, int axis) = 0;
+
+protected:
+    // 1 while SetUiAll fills the controls: the change handlers then return at once.
+    int m_nUpdating = 0;
+
+    TAxisPage(QWidget* owner, EditMarking marking);
+
+    void showEvent(QShowEvent* event) override;
+    // Placement one pixel inside Shape1, then a refresh. A page that places itself only once overrides it.
+    virtual void FormShow();
+    void PlaceInShape1();
+
+    // Sets m_nUpdating for the lifetime of a refresh.
+    class Updating {
+    public:
+        explicit Updating(TAxisPage* page) : m_page(page) { m_page->m_nUpdating = 1; }
+        ~Updating() { m_page->m_nUpdating = 0; }
+        Updating(const Updating&) = delete;
+        Updating& operator=(const Updating&) = delete;
+
+    private:
+        TAxisPage* m_page;
+    };
+
+    // The record of the selected axis; null while no axis is selected.
+    static TZelAxisData* SelectedRecord();
+    // The number of axes "To All" serves: the defined axes, but never past the 64 records of the document.
+    static int TargetAxisCount();
+
+    // A list or check-box change: `store` writes the control's value into the record of every target
+    // axis; then the document is marked modified (not when no axis is selected without "To All").
+    void ListChange(const std::function<void(TZelAxisData&)>& store);
+    // A numeric-edit change: empty text, "-" and "+" store nothing; `store` converts the text (throwing
+    // the conversion error) and writes it, anew for every target axis. The conversion error ends the
+    // handler in the standard exception box.
+    void NumberChange(QLineEdit* edit, const std::function<void(TZelAxisData&, const QString&)>& store);
+    void RealChange(QLineEdit* edit, double TZelAxisData::*field);
+    void IntChange(QLineEdit* edit, int32_t TZelAxisData::*field);
+
+    // A command that needs the motion library: true when every given entry point is bound; otherwise
+    // shows "Fail to load QMXSDK Library(Qmxsdk.dll)!" and the caller does nothing else.
+    template <class... Fn> bool LibraryReady(Fn... entries) {
+        if (LibraryLoaded() && ((entries != nullptr) && ...))
+            return true;
+        ShowLibraryMissing();
+        return false;
+    }
+    // An Apply: `send` makes the calls for one axis and returns the first non-zero status (0 when all
+    // succeeded). With "To All" every target axis in turn, else the selected axis (-1 when none, which
+    // the library then reports). The first failure ends the run and shows the library's own message.
+    void ApplyToTargets(const std::function<int(int axis)>& send);
+    // The common Apply: the item index of `list` sent as property `code` with qmxCfgSetMioProperty.
+    void ApplyMioProperty(QComboBox* list, int code);
+
+    // Shown values.
+    static void ShowItem(QComboBox* list, long value);   // no selection when the list has no such item
+    static void ShowReal(QLineEdit* edit, double value); // "%0.16G"
+    static void ShowInt(QLineEdit* edit, int value);     // "%d"
+    static void ShowChecked(QCheckBox* box, bool checked);
+    // Puts the apply glyph on a button.
+    static void SetApplyGlyph(QPushButton* button);
+
+private:
+    static bool LibraryLoaded();
+    void ShowLibraryMissing();
+
+    EditMarking m_marking;
+};
