@@ -12,6 +12,7 @@
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
 #include "platform/Platform.h"
+#include "platform/QmxGuard.h"
 
 TAxisPage::TAxisPage(QWidget* owner, EditMarking marking) : QWidget(owner), m_marking(marking) {
     // Borderless white page.
@@ -101,15 +102,6 @@ void TAxisPage::IntChange(QLineEdit* edit, int32_t TZelAxisData::*field) {
                  [field](TZelAxisData& rec, const QString& text) { rec.*field = platform::StrToInt(text); });
 }
 
-bool TAxisPage::LibraryLoaded() {
-    return g_hQmxDll != nullptr;
-}
-
-void TAxisPage::ShowLibraryMissing() {
-    platform::MessageBox(this, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"),
-                         QStringLiteral("File Error"), platform::Icon::Stop, platform::Buttons::OK);
-}
-
 void TAxisPage::ApplyToTargets(const std::function<int(int axis)>& send) {
     int status = 0;
     if (frmMain->IsApplyToAll()) {
@@ -123,7 +115,7 @@ void TAxisPage::ApplyToTargets(const std::function<int(int axis)>& send) {
 }
 
 void TAxisPage::ApplyMioProperty(QComboBox* list, int code) {
-    if (!LibraryReady(qmxCfgSetMioProperty, qmxErrShowLast))
+    if (!platform::RequireQmx(this, qmxCfgSetMioProperty, qmxErrShowLast))
         return;
     const int value = list->currentIndex();
     ApplyToTargets([&](int axis) { return qmxCfgSetMioProperty(axis, code, value); });

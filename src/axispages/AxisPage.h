@@ -67,14 +67,6 @@ protected:
     void RealChange(QLineEdit* edit, double TZelAxisData::*field);
     void IntChange(QLineEdit* edit, int32_t TZelAxisData::*field);
 
-    // A command that needs the motion library: true when every given entry point is bound; otherwise
-    // shows "Fail to load QMXSDK Library(Qmxsdk.dll)!" and the caller does nothing else.
-    template <class... Fn> bool LibraryReady(Fn... entries) {
-        if (LibraryLoaded() && ((entries != nullptr) && ...))
-            return true;
-        ShowLibraryMissing();
-        return false;
-    }
     // An Apply: `send` makes the calls for one axis and returns the first non-zero status (0 when all
     // succeeded). With "To All" every target axis in turn, else the selected axis (-1 when none, which
     // the library then reports). The first failure ends the run and shows the library's own message.
@@ -91,8 +83,5 @@ protected:
     static void SetApplyGlyph(QPushButton* button);
 
 private:
-    static bool LibraryLoaded();
-    void ShowLibraryMissing();
-
     EditMarking m_marking;
 };

@@ -3,6 +3,7 @@
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "platform/QmxGuard.h"
 #include "ui_TfrmMotSetBasic.h"
 
 namespace {
@@ -190,7 +191,8 @@ void TfrmMotSetBasic::btnAlmApplyClick() {
 }
 
 void TfrmMotSetBasic::btnElApplyClick() {
-    if (!LibraryReady(qmxCfgSetMioProperty, qmxAdvGetAxisCapability, qmxCfgSetManExtLimit, qmxErrShowLast))
+    if (!platform::RequireQmx(this, qmxCfgSetMioProperty, qmxAdvGetAxisCapability, qmxCfgSetManExtLimit,
+                              qmxErrShowLast))
         return;
     const int logic = ui->cmbElLogic->currentIndex();
     ApplyToTargets([&](int axis) {
