@@ -70,6 +70,7 @@ protected:
     // An Apply: `send` makes the calls for one axis and returns the first non-zero status (0 when all
     // succeeded). With "To All" every target axis in turn, else the selected axis (-1 when none, which
     // the library then reports). The first failure ends the run and shows the library's own message.
+    // The caller has made sure of its entry points first (platform::RequireQmx).
     void ApplyToTargets(const std::function<int(int axis)>& send);
     // The common Apply: the item index of `list` sent as property `code` with qmxCfgSetMioProperty.
     void ApplyMioProperty(QComboBox* list, int code);
