@@ -1,6 +1,8 @@
 // Code and Code All: the main window's commands that write "SampleCode.cpp" and open it in the editor.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "axispages/TfrmMotSetAdv.h"
 #include "axispages/TfrmMotSetBasic.h"
@@ -43,7 +45,19 @@ void WriteSampleCode(TfrmMain& w, bool allPages) {
     } else if (const int axis = w.GetAxisSel(); axis >= 0) {
         writeAxis(axis);
     }
-    std::fclose(file);
+    // A file cut short (a full disk, say) is reported rather than opened as if it were complete.
+    const bool writeFailed = std::ferror(file) != 0;
+    const int writeErrno = errno;
+    const bool closeFailed = std::fclose(file) != 0;
+    if (writeFailed || closeFailed) {
+        platform::MessageBox(
+            &w,
+            QStringLiteral("Fail to write \"%1\": %2")
+                .arg(QString::fromLatin1(kSampleCodeFile),
+                     QString::fromLocal8Bit(std::strerror(writeFailed ? writeErrno : errno))),
+            QStringLiteral("File Error"), platform::Icon::Stop, platform::Buttons::OK);
+        return;
+    }
     platform::OpenInEditor(QString::fromLatin1(kSampleCodeFile));
 }
 

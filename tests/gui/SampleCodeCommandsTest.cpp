@@ -211,6 +211,25 @@ private slots:
         }
         QVERIFY(desk.editorOpened.empty());
     }
+
+    void aFileCutShortIsReportedAndNotOpened() {
+        // Writes into /dev/full fail as on a full disk.
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("SampleCode.cpp")));
+        ScriptedDesktop desk;
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DefineAxes(2);
+        ShowPage(w, Basic, 0);
+        Click(w, "btnCodeAll");
+        QVERIFY(QFile::remove(QStringLiteral("SampleCode.cpp")));
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text,
+                 QStringLiteral("Fail to write \"SampleCode.cpp\": No space left on device"));
+        QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
+        QVERIFY(desk.boxes[0].icon == platform::Icon::Stop);
+        QVERIFY(desk.editorOpened.empty());
+    }
 };
 
 QTEST_MAIN(SampleCodeCommandsTest)
