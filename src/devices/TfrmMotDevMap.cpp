@@ -1,35 +1,17 @@
 #include "devices/TfrmMotDevMap.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
-
-#include "mainwindow/TfrmMain.h"
+#include "document/ZelData.h"
 #include "ui_TfrmMotDevMap.h"
 
-TfrmMotDevMap::TfrmMotDevMap(QWidget* owner) : QWidget(owner), ui(std::make_unique<Ui::TfrmMotDevMap>()) {
+TfrmMotDevMap::TfrmMotDevMap(QWidget* owner) : TDevMapPage(owner), ui(std::make_unique<Ui::TfrmMotDevMap>()) {
     ui->setupUi(this);
     hide();
+    Bind({ui->ListView1, ui->ListView2, ui->Image1, ui->Image2, ui->btnReset, ui->btnAdd, ui->btnDelete,
+          ui->btnUp, ui->btnDown});
 }
 
 TfrmMotDevMap::~TfrmMotDevMap() = default;
 
-void TfrmMotDevMap::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    FormShow();
+void TfrmMotDevMap::AddItem(uint16_t id, int nAxes) {
+    AppendBoard([&] { return ::AddItem(g_ZelBuffer, id, nAxes); });
 }
-
-void TfrmMotDevMap::FormShow() {
-    move(235, 121);
-    SetUiAll();
-}
-
-void TfrmMotDevMap::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    FormHide();
-}
-
-void TfrmMotDevMap::FormHide() {}
-
-void TfrmMotDevMap::SetUiAll() {}
-
-void TfrmMotDevMap::GetUiAll() {}

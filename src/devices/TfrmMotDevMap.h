@@ -1,30 +1,25 @@
+// The motion device-map page: the document's motion map against the installed motion boards.
 #pragma once
 
-#include <QWidget>
-#include <cstdio>
+#include <cstdint>
 #include <memory>
+
+#include "devices/DevMapPage.h"
 
 namespace Ui {
 class TfrmMotDevMap;
 }
 
-class TfrmMotDevMap : public QWidget {
+class TfrmMotDevMap : public TDevMapPage<TMotDevMap> {
     Q_OBJECT
 
 public:
     explicit TfrmMotDevMap(QWidget* owner);
     ~TfrmMotDevMap() override;
 
-    void SetUiAll();
-    void GetUiAll();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // Appends a board of this model with nAxes axes; its axes get their defaults.
+    void AddItem(uint16_t id, int nAxes);
 
 private:
-    void FormShow();
-    void FormHide();
-
     std::unique_ptr<Ui::TfrmMotDevMap> ui;
 };

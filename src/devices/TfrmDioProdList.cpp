@@ -1,0 +1,107 @@
+#include "devices/TfrmDioProdList.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <cstdint>
+
+#include "devices/DialogPlacement.h"
+#include "devices/TfrmDioDevMap.h"
+#include "devices/TfrmQx834Dios.h"
+#include "mainwindow/TfrmMain.h"
+#include "platform/Platform.h"
+#include "ui_TfrmDioProdList.h"
+
+TfrmDioProdList* frmDioProdList = nullptr;
+
+namespace {
+
+enum class Add { Fixed, AskCounts, NotInMap };
+
+struct DioRow {
+    const char* model;
+    const char* inputs;
+    const char* outputs;
+    Add add;
+    uint16_t id;
+    int numDi;
+    int numDo;
+};
+
+constexpr DioRow kRows[] = {
+    {"VARN-PM702", "0", "64", Add::Fixed, 0xD702, 0, 64},
+    {"VARN-PM703", "64", "0", Add::Fixed, 0xD703, 64, 0},
+    {"VARN-PM704", "32", "32", Add::Fixed, 0xD704, 32, 32},
+    {"VARN-PM714", "48", "48", Add::Fixed, 0xD714, 48, 48},
+    {"VARN-QX802", "3", "3", Add::Fixed, 0xC802, 3, 3},
+    {"VARN-QX804", "6", "6", Add::Fixed, 0xC804, 6, 6},
+    {"VARN-QX808", "12", "12", Add::Fixed, 0xC808, 12, 12},
+    {"VARN-QX834", "0~32", "0~32", Add::AskCounts, 0xC834, 0, 0},
+    // These models have no device ID the library knows, so they cannot be part of a map.
+    {"VARN-DKR608", "12", "12", Add::NotInMap, 0, 0, 0},
+    {"VARN-DKR9128", "56", "56", Add::NotInMap, 0, 0, 0},
+    {"VARN-DKR5128", "96", "32", Add::NotInMap, 0, 0, 0},
+    {"VARN-DKR5128B", "64", "64", Add::NotInMap, 0, 0, 0},
+};
+
+} // namespace
+
+TfrmDioProdList::TfrmDioProdList(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmDioProdList>()) {
+    ui->setupUi(this);
+    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+    ui->ListView1->viewport()->installEventFilter(this);
+    frmDioProdList = this;
+    FormCreate();
+}
+
+TfrmDioProdList::~TfrmDioProdList() {
+    if (frmDioProdList == this)
+        frmDioProdList = nullptr;
+}
+
+void TfrmDioProdList::FormCreate() {
+    ui->ListView1->clear();
+    for (const DioRow& row : kRows)
+        new QTreeWidgetItem(ui->ListView1, {QString::fromLatin1(row.model), QString::fromLatin1(row.inputs),
+                                            QString::fromLatin1(row.outputs)});
+}
+
+void TfrmDioProdList::showEvent(QShowEvent* event) {
+    CentreOnMainWindow(this);
+    QDialog::showEvent(event);
+}
+
+bool TfrmDioProdList::eventFilter(QObject* watched, QEvent* event) {
+    // A double click anywhere in the list counts, also on its empty part (then no row is selected).
+    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        ListView1DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmDioProdList::ListView1DblClick() {
+    if (!frmMain || !frmMain->m_frmDioDevMap)
+        return;
+    const QList<QTreeWidgetItem*> selected = ui->ListView1->selectedItems();
+    const int index = selected.isEmpty() ? -1 : ui->ListView1->indexOfTopLevelItem(selected.constFirst());
+    // No selection takes the variable board's road.
+    const DioRow& row = index >= 0 && index < int(std::size(kRows)) ? kRows[index] : kRows[7];
+    switch (row.add) {
+    case Add::Fixed:
+        frmMain->m_frmDioDevMap->AddItem(row.id, row.numDi, row.numDo);
+        return;
+    case Add::NotInMap:
+        platform::MessageBox(this, QStringLiteral("This model cannot be added to the device map."),
+                             QStringLiteral("Information"), platform::Icon::Information);
+        return;
+    case Add::AskCounts:
+        if (!frmQx834Dios || frmQx834Dios->exec() != 1)
+            return;
+        frmMain->m_frmDioDevMap->AddItem(0xC834, frmQx834Dios->InputCount(), frmQx834Dios->OutputCount());
+        return;
+    }
+}

@@ -1,0 +1,57 @@
+#include "devices/TfrmQx834Axes.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "devices/DialogPlacement.h"
+#include "ui_TfrmQx834Axes.h"
+
+TfrmQx834Axes* frmQx834Axes = nullptr;
+
+TfrmQx834Axes::TfrmQx834Axes(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmQx834Axes>()) {
+    ui->setupUi(this);
+    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
+    frmQx834Axes = this;
+}
+
+TfrmQx834Axes::~TfrmQx834Axes() {
+    if (frmQx834Axes == this)
+        frmQx834Axes = nullptr;
+}
+
+QComboBox* TfrmQx834Axes::ComboBox1() const {
+    return ui->ComboBox1;
+}
+
+int TfrmQx834Axes::AxisCount() const {
+    switch (ui->ComboBox1->currentIndex()) {
+    case 2:
+        return 8;
+    case 1:
+        return 6;
+    default:
+        return 4;
+    }
+}
+
+void TfrmQx834Axes::reject() {
+    done(2);
+}
+
+void TfrmQx834Axes::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        CentreOnMainWindow(this);
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+// Every opening starts from 4 axes.
+void TfrmQx834Axes::FormShow() {
+    ui->ComboBox1->setCurrentIndex(0);
+}

@@ -1,0 +1,145 @@
+// Helpers for the tests of the device-map pages, the catalogues and the count dialogs: maps built from
+// short board lists, the cells and state images of a list, and answering a modal dialog from a timer.
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+
+#include "devices/DevMap.h"
+#include "document/ZelData.h"
+#include "mainwindow/TfrmMain.h"
+
+namespace devmaptest {
+
+constexpr uint16_t QX802 = 0xC802, QX804 = 0xC804, QX808 = 0xC808, QX834 = 0xC834, QX804a = 0xC844;
+constexpr uint16_t PM702 = 0xD702, PM703 = 0xD703, PM704 = 0xD704, PM714 = 0xD714;
+
+struct Mot {
+    uint16_t id, inst;
+    int16_t slot;
+    uint16_t axes, first;
+};
+struct Dio {
+    uint16_t id, inst;
+    int16_t slot;
+    uint16_t di, firstDi, dout, firstDo;
+};
+
+inline TMotDevMap MotMap(std::initializer_list<Mot> boards) {
+    TMotDevMap map{};
+    for (const Mot& b : boards) {
+        TMotDevItem& it = map.Items[map.nNumDevs];
+        it.wDevId = b.id;
+        it.wInstance = b.inst;
+        it.nSlot = b.slot;
+        it.nNumAxes = b.axes;
+        it.nFirstAxis = b.first;
+        it.pSdkInfo = 0x1000 + map.nNumDevs;
+        ++map.nNumDevs;
+    }
+    return map;
+}
+
+inline TDioDevMap DioMap(std::initializer_list<Dio> boards) {
+    TDioDevMap map{};
+    for (const Dio& b : boards) {
+        TDioDevItem& it = map.Items[map.nNumDevs];
+        it.wDevId = b.id;
+        it.wInstance = b.inst;
+        it.nSlot = b.slot;
+        it.nNumDi = b.di;
+        it.nFirstDi = b.firstDi;
+        it.nNumDo = b.dout;
+        it.nFirstDo = b.firstDo;
+        it.dwSdkInfo = 0x2000 + map.nNumDevs;
+        it.pSdkInfo = 0x3000 + map.nNumDevs;
+        map.nTotalDi = static_cast<uint16_t>(map.nTotalDi + b.di);
+        map.nTotalDo = static_cast<uint16_t>(map.nTotalDo + b.dout);
+        ++map.nNumDevs;
+    }
+    return map;
+}
+
+// The cells of one row, joined with '|'.
+inline QString Row(QTreeWidget* list, int row) {
+    QStringList cells;
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    for (int c = 0; c < list->columnCount(); ++c)
+        cells << item->text(c);
+    return cells.join(QLatin1Char('|'));
+}
+
+inline QStringList Rows(QTreeWidget* list) {
+    QStringList rows;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        rows << Row(list, r);
+    return rows;
+}
+
+inline QStringList Headers(QTreeWidget* list) {
+    QStringList headers;
+    for (int c = 0; c < list->columnCount(); ++c)
+        headers << list->headerItem()->text(c);
+    return headers;
+}
+
+// The state image of a row, by the colour at its centre: "green", "red" or "none".
+inline QString StateImage(QTreeWidget* list, int row) {
+    const QIcon icon = list->topLevelItem(row)->icon(0);
+    if (icon.isNull())
+        return QStringLiteral("none");
+    const QColor c = icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    if (c.green() > 2 * c.red())
+        return QStringLiteral("green");
+    if (c.red() > 2 * c.green())
+        return QStringLiteral("red");
+    return QStringLiteral("other");
+}
+
+inline int SelectedRow(QTreeWidget* list) {
+    const auto sel = list->selectedItems();
+    return sel.isEmpty() ? -1 : list->indexOfTopLevelItem(sel.constFirst());
+}
+
+inline void ClickRow(QTreeWidget* list, int row) {
+    const QRect r = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// A user's double click on a row: the first click selects it, the second is the double click.
+inline void DoubleClickRow(QTreeWidget* list, int row) {
+    ClickRow(list, row);
+    const QRect r = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+inline bool SaveEnabled(TfrmMain& w) {
+    return w.findChild<QPushButton*>(QStringLiteral("btnFileSave"))->isEnabled();
+}
+
+inline void SetDocumentPath(const char* path) {
+    std::strncpy(g_szZelFilePath, path, kMaxPathChars);
+}
+
+// Runs `action` with the dialog once it is shown modally. The action must close the dialog.
+inline void WhenShown(QWidget* dialog, std::function<void()> action) {
+    auto* poll = new QTimer(dialog);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, dialog, action] {
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+            poll->stop();
+            poll->deleteLater();
+            action();
+        }
+    });
+    poll->start();
+}
+
+} // namespace devmaptest
