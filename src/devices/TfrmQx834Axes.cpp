@@ -54,4 +54,6 @@ void TfrmQx834Axes::showEvent(QShowEvent* event) {
 // Every opening starts from 4 axes.
 void TfrmQx834Axes::FormShow() {
     ui->ComboBox1->setCurrentIndex(0);
+    // Enter means OK at every opening, whichever button had the focus when it last closed.
+    ui->ComboBox1->setFocus();
 }

@@ -71,6 +71,8 @@ void TfrmQx834Dios::showEvent(QShowEvent* event) {
 void TfrmQx834Dios::FormShow() {
     ui->ComboBox1->setCurrentIndex(1);
     ui->ComboBox2->setCurrentIndex(1);
+    // Enter means OK at every opening, whichever button had the focus when it last closed.
+    ui->ComboBox1->setFocus();
 }
 
 // Choosing 64 of one kind sets the other kind to none, so 64 inputs with 64 outputs cannot be chosen.

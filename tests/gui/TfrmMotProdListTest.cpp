@@ -1,0 +1,205 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "DevMapTestSupport.h"
+#include "FakeQmx.h"
+#include "GuiSupport.h"
+#include "devices/TfrmMotDevMap.h"
+#include "devices/TfrmMotProdList.h"
+#include "devices/TfrmQx834Axes.h"
+#include "mainwindow/TfrmMain.h"
+
+using namespace devmaptest;
+
+namespace {
+
+// The main window with the motion catalogue and its count dialog, created as the program creates them.
+struct Program {
+    Program() {
+        w.show();
+        catalogue.show(); // double clicks need the rows laid out; the modal road is tested on its own
+        SetDocumentPath("/tmp/doc.zel2");
+        list = catalogue.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    }
+    FakeQmx fake;
+    ScriptedDesktop desk;
+    TfrmMain w;
+    TfrmQx834Axes axes{&w};
+    TfrmMotProdList catalogue{&w};
+    QTreeWidget* list = nullptr;
+    QComboBox* counts = axes.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+};
+
+const TMotDevMap& Map() {
+    return g_ZelBuffer.MotDevMap;
+}
+
+} // namespace
+
+class TfrmMotProdListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FailOnAnyWarning(); }
+
+    void listsTheFiveModels() {
+        Program p;
+        QCOMPARE(frmMotProdList, &p.catalogue);
+        QCOMPARE(p.catalogue.windowTitle(), QStringLiteral("frmMotProdList"));
+        QCOMPARE(p.catalogue.findChild<QLabel*>(QStringLiteral("StaticText1"))->text(),
+                 QStringLiteral("Double click an item to add on below listbox"));
+        QCOMPARE(p.catalogue.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(),
+                 QStringLiteral("&Close"));
+        QCOMPARE(Headers(p.list), QStringList({"Model", "Number of Axes"}));
+        QCOMPARE(Rows(p.list), QStringList({"VARN-QX802|2", "VARN-QX804|4", "VARN-QX808|8", "VARN-QX834|4~8",
+                                            "VARN-QX804a|4"}));
+    }
+
+    void fixedRowsAddTheirBoard_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("axes");
+        QTest::newRow("QX802") << 0 << int(QX802) << 2;
+        QTest::newRow("QX804") << 1 << int(QX804) << 4;
+        QTest::newRow("QX808") << 2 << int(QX808) << 8;
+        QTest::newRow("QX804a") << 4 << int(QX804a) << 4;
+    }
+    void fixedRowsAddTheirBoard() {
+        QFETCH(int, row);
+        QFETCH(int, id);
+        QFETCH(int, axes);
+        Program p;
+        DoubleClickRow(p.list, row);
+        QCOMPARE(Map().nNumDevs, 1);
+        QCOMPARE(Map().Items[0].wDevId, id);
+        QCOMPARE(Map().Items[0].nNumAxes, axes);
+        QVERIFY(!p.axes.isVisible());
+        QVERIFY(SaveEnabled(p.w));
+    }
+
+    void addOpensTheCatalogueWhichAddsEveryDoubleClick() {
+        Program p;
+        p.catalogue.hide();
+        bool openAfterAdding = false;
+        int rowsBehind = 0;
+        WhenShown(&p.catalogue, [&] {
+            for (int i = 0; i < 3; ++i)
+                DoubleClickRow(p.list, 1);
+            openAfterAdding = p.catalogue.isVisible();
+            rowsBehind =
+                p.w.m_frmMotDevMap->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount();
+            QTest::mouseClick(p.catalogue.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        });
+        QTest::mouseClick(p.w.m_frmMotDevMap->findChild<QPushButton*>(QStringLiteral("btnAdd")),
+                          Qt::LeftButton);
+        QVERIFY(openAfterAdding);
+        QCOMPARE(rowsBehind, 3); // the page behind refreshes at each addition
+        QVERIFY(!p.catalogue.isVisible());
+        QCOMPARE(Map().nNumDevs, 3);
+        for (int d = 0; d < 3; ++d) {
+            QCOMPARE(Map().Items[d].wInstance, d);
+            QCOMPARE(Map().Items[d].nFirstAxis, 4 * d);
+        }
+        QCOMPARE(SelectedRow(p.list), 1); // kept for the next opening
+    }
+
+    void variableBoardAddsTheChosenAxisCount_data() {
+        QTest::addColumn<bool>("onItsRow"); // else a double click on the empty part of the list
+        QTest::addColumn<int>("choice");    // index chosen by the user, -1: the preset
+        QTest::addColumn<int>("answer");    // 1 OK, 2 Cancel, 0 Esc
+        QTest::addColumn<int>("axes");      // 0: nothing added
+        QTest::newRow("8 axes") << true << 2 << 1 << 8;
+        QTest::newRow("6 axes") << true << 1 << 1 << 6;
+        QTest::newRow("preset 4") << true << -1 << 1 << 4;
+        QTest::newRow("no selection") << false << -1 << 1 << 4;
+        QTest::newRow("cancel") << true << 2 << 2 << 0;
+        QTest::newRow("escape") << true << 2 << 0 << 0;
+    }
+    void variableBoardAddsTheChosenAxisCount() {
+        QFETCH(bool, onItsRow);
+        QFETCH(int, choice);
+        QFETCH(int, answer);
+        QFETCH(int, axes);
+        Program p;
+        int shownIndex = -1;
+        WhenShown(&p.axes, [&] {
+            shownIndex = p.counts->currentIndex();
+            if (choice >= 0) {
+                p.counts->setCurrentIndex(choice);
+                emit p.counts->activated(choice);
+            }
+            if (answer == 1)
+                QTest::mouseClick(p.axes.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+            else if (answer == 2)
+                QTest::mouseClick(p.axes.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+            else
+                QTest::keyClick(&p.axes, Qt::Key_Escape);
+        });
+        if (onItsRow) {
+            DoubleClickRow(p.list, 3);
+        } else {
+            const QPoint below =
+                p.list->visualItemRect(p.list->topLevelItem(4)).bottomLeft() + QPoint(20, 30);
+            QTest::mouseClick(p.list->viewport(), Qt::LeftButton, {}, below);
+            QCOMPARE(SelectedRow(p.list), -1);
+            QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {}, below);
+        }
+        QCOMPARE(shownIndex, 0);
+        QVERIFY(p.catalogue.isVisible());
+        if (axes == 0) {
+            QCOMPARE(Map().nNumDevs, 0);
+            QVERIFY(!SaveEnabled(p.w));
+        } else {
+            QCOMPARE(Map().nNumDevs, 1);
+            QCOMPARE(Map().Items[0].wDevId, QX834);
+            QCOMPARE(Map().Items[0].nNumAxes, axes);
+        }
+    }
+
+    void countDialogForgetsThePreviousChoice() {
+        Program p;
+        QList<int> shown;
+        for (int opening = 0; opening < 2; ++opening) {
+            WhenShown(&p.axes, [&] {
+                shown << p.counts->currentIndex();
+                p.counts->setCurrentIndex(2);
+                emit p.counts->activated(2);
+                QTest::keyClick(&p.axes, Qt::Key_Return);
+            });
+            DoubleClickRow(p.list, 3);
+        }
+        QCOMPARE(shown, QList<int>({0, 0}));
+        QCOMPARE(Map().Items[1].nNumAxes, 8);
+        QCOMPARE(Map().Items[1].wInstance, 1);
+    }
+
+    void fullMapRefusesAfterTheCountDialog() {
+        Program p;
+        for (int d = 0; d < kMaxDevices; ++d)
+            p.w.m_frmMotDevMap->AddItem(QX802, 2);
+        p.w.RefreshAllPages();
+        DoubleClickRow(p.list, 0);
+        QCOMPARE(p.desk.boxes.size(), size_t(1));
+        QCOMPARE(p.desk.boxes[0].text, QStringLiteral("It exceeds maximum number of devices!"));
+        QCOMPARE(p.desk.boxes[0].caption, QStringLiteral("Error"));
+
+        size_t boxesWhileAsking = 99;
+        WhenShown(&p.axes, [&] {
+            boxesWhileAsking = p.desk.boxes.size();
+            QTest::keyClick(&p.axes, Qt::Key_Return); // OK is the default button
+        });
+        DoubleClickRow(p.list, 3);
+        QCOMPARE(boxesWhileAsking, size_t(1));
+        QCOMPARE(p.desk.boxes.size(), size_t(2));
+        QCOMPARE(p.desk.boxes[1].text, QStringLiteral("It exceeds maximum number of devices!"));
+        QCOMPARE(Map().nNumDevs, kMaxDevices);
+        QVERIFY(!SaveEnabled(p.w));
+    }
+};
+
+QTEST_MAIN(TfrmMotProdListTest)
+#include "TfrmMotProdListTest.moc"
