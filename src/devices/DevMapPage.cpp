@@ -143,8 +143,9 @@ template <class Map> TDevMapPage<Map>::TDevMapPage(QWidget* owner) : QWidget(own
 template <class Map> void TDevMapPage<Map>::Bind(const Controls& controls) {
     m_ui = controls;
     for (QTreeWidget* list : {m_ui.ListView1, m_ui.ListView2}) {
-        const int widths[] = {44, 96, 60, 52};
-        for (int column = 0; column < 4; ++column)
+        // No., Model, Instance, Slot, then the count columns (the last one takes the rest).
+        const int widths[] = {36, 88, 54, 42, 96};
+        for (int column = 0; column < list->columnCount() - 1; ++column)
             list->setColumnWidth(column, widths[column]);
     }
     SetRowSelection(m_ui.ListView1);

@@ -67,6 +67,8 @@ void TfrmDioProdList::FormCreate() {
     for (const DioRow& row : kRows)
         new QTreeWidgetItem(ui->ListView1, {QString::fromLatin1(row.model), QString::fromLatin1(row.inputs),
                                             QString::fromLatin1(row.outputs)});
+    ui->ListView1->setColumnWidth(0, 130);
+    ui->ListView1->setColumnWidth(1, 90);
 }
 
 void TfrmDioProdList::showEvent(QShowEvent* event) {

@@ -49,6 +49,7 @@ void TfrmMotProdList::FormCreate() {
     ui->ListView1->clear();
     for (const MotRow& row : kRows)
         new QTreeWidgetItem(ui->ListView1, {QString::fromLatin1(row.model), QString::fromLatin1(row.axes)});
+    ui->ListView1->setColumnWidth(0, 130);
 }
 
 void TfrmMotProdList::showEvent(QShowEvent* event) {
