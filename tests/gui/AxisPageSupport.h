@@ -24,6 +24,7 @@ struct AxisPageRig {
         DefineAxes(axes);
         std::strcpy(g_szZelFilePath, "/nonexistent/Machine.zel2");
         Save()->setEnabled(false);
+        fake.calls.clear(); // the device-map pages' enumerations at start-up are not what these tests look at
     }
     ~AxisPageRig() { g_szZelFilePath[0] = '\0'; }
     AxisPageRig(const AxisPageRig&) = delete;
