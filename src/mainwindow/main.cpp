@@ -1,5 +1,9 @@
 #include <QApplication>
 
+#include "devices/TfrmDioProdList.h"
+#include "devices/TfrmMotProdList.h"
+#include "devices/TfrmQx834Axes.h"
+#include "devices/TfrmQx834Dios.h"
 #include "mainwindow/TfrmMain.h"
 #include "platform/Platform.h"
 
@@ -10,6 +14,11 @@ int main(int argc, char* argv[]) {
     int rc = 0;
     try {
         TfrmMain window;
+        // The catalogues and count dialogs, each into its global, in this order.
+        TfrmDioProdList dioProdList(&window);
+        TfrmQx834Axes qx834Axes(&window);
+        TfrmMotProdList motProdList(&window);
+        TfrmQx834Dios qx834Dios(&window);
         window.show();
         rc = QApplication::exec();
     } catch (const std::exception& e) {
