@@ -7,8 +7,10 @@
 #include "DevMapTestSupport.h"
 #include "FakeQmx.h"
 #include "GuiSupport.h"
+#include "devices/TfrmDioDevMap.h"
 #include "devices/TfrmMotDevMap.h"
 #include "mainwindow/TfrmMain.h"
+#include "motionlib/QmxBinding.h"
 
 using namespace devmaptest;
 
@@ -348,6 +350,36 @@ private slots:
         QVERIFY(SaveEnabled(*m.w));
         m.Navigate(0, 1); // the hand-over has nothing to call
         QCOMPARE(m.desk.boxes.size(), size_t(1));
+    }
+
+    // No fake: the stand-in library's default machine, through the real binding.
+    void realLibraryReportsTheSimulatedBoards() {
+        qunsetenv("QMXSDK_SIM_BOARDS");
+        QCOMPARE(qmxLoadDllFrom(QMXSDK_PATH), 1);
+        {
+            ScriptedDesktop desk;
+            TfrmMain w;
+            SetDocumentPath("/tmp/doc.zel2");
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            auto* page = w.m_frmMotDevMap;
+            auto* installed = page->findChild<QTreeWidget*>(QStringLiteral("ListView2"));
+            auto* defined = page->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+            QCOMPARE(Rows(installed),
+                     QStringList({"0|VARN-QX804|0|0|4 : #0 ~ #3", "1|VARN-QX808|0|1|8 : #4 ~ #11"}));
+            desk.answers = {platform::IDOK};
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnReset")), Qt::LeftButton);
+            QCOMPARE(Rows(defined), Rows(installed));
+            QCOMPARE(StateImage(defined, 1), QStringLiteral("green"));
+
+            w.CategoryButtons1()->setCurrentItem(w.CategoryButtons1()->topLevelItem(0)->child(1));
+            auto* dioInstalled = w.m_frmDioDevMap->findChild<QTreeWidget*>(QStringLiteral("ListView2"));
+            QCOMPARE(Rows(dioInstalled), QStringList({"0|VARN-PM704|0|2|32 : #0 ~ #31|32 : #0 ~ #31",
+                                                      "1|VARN-PM702|0|3|None|64 : #32 ~ #95"}));
+            QCOMPARE(desk.boxes.size(), size_t(1)); // the renew question only
+        }
+        qmxUnloadDll();
+        qmxClearEntryPoints();
     }
 };
 
