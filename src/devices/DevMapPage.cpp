@@ -55,15 +55,16 @@ void SetRowSelection(QTreeWidget* list) {
     list->setAllColumnsShowFocus(true);
 }
 
-// Draws a cell as unselected even when its row is selected.
-class UnselectedCellDelegate : public QStyledItemDelegate {
+// Marks only the first cell of the selected row, and only while its list has the focus.
+class FirstCellSelectionDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem plain(option);
-        plain.state &= ~QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, plain, index);
+        QStyleOptionViewItem shown(option);
+        if (index.column() != 0 || !(option.widget && option.widget->hasFocus()))
+            shown.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, shown, index);
     }
 };
 
@@ -108,13 +109,7 @@ template <> struct DevMapPageTraits<TDioDevMap> {
     static void ConfigureInstalledList(QTreeWidget* list) {
         SetRowSelection(list);
         list->setAllColumnsShowFocus(false);
-        for (int column = 1; column < list->columnCount(); ++column)
-            list->setItemDelegateForColumn(column, new UnselectedCellDelegate(list));
-        QPalette pal = list->palette();
-        pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Base));
-        pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     pal.color(QPalette::Active, QPalette::Text));
-        list->setPalette(pal);
+        list->setItemDelegate(new FirstCellSelectionDelegate(list));
     }
     static QString InstalledCount(int count, int first) {
         return count == 0 ? QStringLiteral("None") : Range(count, first);
