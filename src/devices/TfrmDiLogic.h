@@ -1,29 +1,25 @@
+// The input logic page: normal open or normal close for every digital input channel of the map.
 #pragma once
 
-#include <QWidget>
-#include <cstdio>
 #include <memory>
+
+#include "devices/TfrmLogicPage.h"
 
 namespace Ui {
 class TfrmDiLogic;
 }
 
-class TfrmDiLogic : public QWidget {
+class TfrmDiLogic : public TfrmLogicPage {
     Q_OBJECT
 
 public:
     explicit TfrmDiLogic(QWidget* owner);
     ~TfrmDiLogic() override;
 
-    void SetUiAll(int resetScroll);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
+    // Channel ch of dwDiLogic: 0 normal open, 1 normal close; a channel past 511 reads 0 and keeps nothing.
+    int DiGetLogic(int ch) const { return GetLogic(ch); }
+    void DiSetLogic(int ch, int logic) { SetLogic(ch, logic); }
 
 private:
-    void FormShow();
-
-    bool m_bPlaced = false;
     std::unique_ptr<Ui::TfrmDiLogic> ui;
 };

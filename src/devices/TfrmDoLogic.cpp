@@ -1,29 +1,14 @@
 #include "devices/TfrmDoLogic.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
-
 #include "mainwindow/TfrmMain.h"
 #include "ui_TfrmDoLogic.h"
 
-TfrmDoLogic::TfrmDoLogic(QWidget* owner) : QWidget(owner), ui(std::make_unique<Ui::TfrmDoLogic>()) {
+TfrmDoLogic::TfrmDoLogic(QWidget* owner)
+    : TfrmLogicPage(owner, &TfrmMain::GetNumDefinedDo, &TZelData_V2::dwDoLogic),
+      ui(std::make_unique<Ui::TfrmDoLogic>()) {
     ui->setupUi(this);
+    BindControls();
     hide();
 }
 
 TfrmDoLogic::~TfrmDoLogic() = default;
-
-void TfrmDoLogic::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TfrmDoLogic::FormShow() {
-    if (!m_bPlaced) {
-        m_bPlaced = true;
-        move(235, 121);
-    }
-    SetUiAll(1);
-}
-
-void TfrmDoLogic::SetUiAll(int resetScroll) { (void)resetScroll; }

@@ -1,29 +1,25 @@
+// The output logic page: normal open or normal close for every digital output channel of the map.
 #pragma once
 
-#include <QWidget>
-#include <cstdio>
 #include <memory>
+
+#include "devices/TfrmLogicPage.h"
 
 namespace Ui {
 class TfrmDoLogic;
 }
 
-class TfrmDoLogic : public QWidget {
+class TfrmDoLogic : public TfrmLogicPage {
     Q_OBJECT
 
 public:
     explicit TfrmDoLogic(QWidget* owner);
     ~TfrmDoLogic() override;
 
-    void SetUiAll(int resetScroll);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
+    // Channel ch of dwDoLogic: 0 normal open, 1 normal close; a channel past 511 reads 0 and keeps nothing.
+    int DoGetLogic(int ch) const { return GetLogic(ch); }
+    void DoSetLogic(int ch, int logic) { SetLogic(ch, logic); }
 
 private:
-    void FormShow();
-
-    bool m_bPlaced = false;
     std::unique_ptr<Ui::TfrmDoLogic> ui;
 };
