@@ -1,0 +1,51 @@
+// "To All" on the input logic page with 512 channels: the whole sweep, the page refreshed after every
+// channel, then the repaint that follows. It must stay interactive (well under 50 ms).
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+#include "devices/TfrmDiLogic.h"
+#include "mainwindow/TfrmMain.h"
+
+namespace {
+bool g_failed = false;
+
+void BM_InputLogicToAll512(benchmark::State& state) {
+    TfrmMain w;
+    g_ZelBuffer.DioDevMap.nTotalDi = 512;
+    w.show();
+    w.CategoryButtons1()->setCurrentItem(w.CategoryButtons1()->topLevelItem(3)->child(0));
+    TfrmDiLogic* page = w.m_frmDiLogic;
+    page->findChild<QCheckBox*>(QStringLiteral("chkApplyAll"))->setChecked(true);
+    QComboBox* list = page->findChild<QComboBox*>(QStringLiteral("cmbLogic7"));
+    QApplication::processEvents();
+
+    int item = 1;
+    for (auto _ : state) {
+        list->setCurrentIndex(item);
+        emit list->activated(item);
+        QApplication::processEvents();
+        if (g_ZelBuffer.dwDiLogic[15] != (item ? 0xFFFFFFFFu : 0u)) {
+            g_failed = true;
+            state.SkipWithError("the sweep did not reach every channel");
+            break;
+        }
+        item ^= 1;
+    }
+}
+BENCHMARK(BM_InputLogicToAll512)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}
