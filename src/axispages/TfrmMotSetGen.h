@@ -1,7 +1,9 @@
+// The general options page: the library's own error messages, the actual speed check with its interval,
+// and debug logging with its level and log file. Every change is written into the document at once;
+// hiding the page and saving collect the controls again (GetUiAll).
 #pragma once
 
 #include <QWidget>
-#include <cstdio>
 #include <memory>
 
 namespace Ui {
@@ -15,8 +17,14 @@ public:
     explicit TfrmMotSetGen(QWidget* owner);
     ~TfrmMotSetGen() override;
 
+    // Document to controls.
     void SetUiAll();
+    // Controls to document; does not mark the document modified. An interval that is no integer is
+    // reported once and keeps its stored value; everything else is still collected.
     void GetUiAll();
+
+    static constexpr const char* kLogFileFilter =
+        "Log file (*.log)|*.log|Text file (*.txt)|*.txt|All files (*.*)|*.*";
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -25,6 +33,12 @@ protected:
 private:
     void FormShow();
     void FormHide();
+    void chkShowErrorClick();
+    void chkAscEnableClick();
+    void edtAscIntervalChange();
+    void cmbDlogLevelChange();
+    void edtDlogFileChange();
+    void btnDlogBrowseClick();
 
     std::unique_ptr<Ui::TfrmMotSetGen> ui;
 };
