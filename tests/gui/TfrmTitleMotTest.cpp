@@ -159,8 +159,11 @@ private slots:
 
     void collectingDoesNotMarkTheDocument() {
         MainWindow m({2});
+        m.w.RefreshAllPages();
         m.ShowTitlePage();
-        m.Choose(2, 0);
+        m.Choose(0, 0);
+        QVERIFY(!m.SaveEnabled());
+        m.w.m_frmTitleMot->GetUiAll();
         QVERIFY(!m.SaveEnabled());
     }
 
