@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QStyle>
 
 #include "document/Text8.h"
 #include "document/ZelData.h"

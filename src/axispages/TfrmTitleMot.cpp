@@ -4,6 +4,7 @@
 #include <QHideEvent>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 
 #include "mainwindow/TfrmMain.h"
 
@@ -34,6 +35,8 @@ void TfrmLogicPage::BindControls() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    if (auto* icon = findChild<QLabel*>(QStringLiteral("Image1")))
+        icon->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(16, 16));
     for (QLabel* panel : findChildren<QLabel*>())
         if (panel->frameShape() == QFrame::Panel)
             panel->setBackgroundRole(QPalette::Button);
