@@ -50,7 +50,9 @@ TfrmMotSetGen::~TfrmMotSetGen() = default;
 
 void TfrmMotSetGen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    // Only the navigation shows a page; the window coming back from the taskbar is no new show.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TfrmMotSetGen::FormShow() {
@@ -60,7 +62,10 @@ void TfrmMotSetGen::FormShow() {
 
 void TfrmMotSetGen::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    FormHide();
+    // The hand-over belongs to the navigation hiding this page, not to the whole window being
+    // minimised or closed.
+    if (!event->spontaneous() && isHidden())
+        FormHide();
 }
 
 void TfrmMotSetGen::FormHide() {

@@ -97,7 +97,9 @@ void TfrmTitleMot::FormCreate() {
 
 void TfrmTitleMot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    // Only the navigation shows a page; the window coming back from the taskbar is no new show.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TfrmTitleMot::FormShow() {
@@ -107,7 +109,10 @@ void TfrmTitleMot::FormShow() {
 
 void TfrmTitleMot::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    FormHide();
+    // The hand-over belongs to the navigation hiding this page, not to the whole window being
+    // minimised or closed.
+    if (!event->spontaneous() && isHidden())
+        FormHide();
 }
 
 void TfrmTitleMot::FormHide() {

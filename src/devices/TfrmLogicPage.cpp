@@ -60,7 +60,9 @@ void TfrmLogicPage::SetLogic(int ch, int logic) {
 
 void TfrmLogicPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    // Only the navigation shows a page; the window coming back from the taskbar is no new show.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TfrmLogicPage::FormShow() {

@@ -228,6 +228,18 @@ private slots:
         }
         QCOMPARE(order, expected);
     }
+
+    void minimisingAndRestoringTheWindowKeepsThePlace() {
+        MainWindow m(64);
+        m.ShowInputPage();
+        TfrmDiLogic* page = m.w.m_frmDiLogic;
+        Bar(page)->setValue(30);
+        m.w.showMinimized();
+        m.w.showNormal();
+        QVERIFY(page->isVisible());
+        QCOMPARE(Bar(page)->value(), 30);
+        QCOMPARE(Caption(page, 0)->text(), QStringLiteral("CH 30"));
+    }
 };
 
 QTEST_MAIN(TfrmDiLogicTest)

@@ -276,6 +276,21 @@ private slots:
         QCOMPARE(static_cast<int>(std::strlen(g_ZelBuffer.DlogFile)), storedBytes);
         QCOMPARE(std::memcmp(g_ZelBuffer.Tail, tail, 4), 0);
     }
+
+    void minimisingTheWindowIsNoHandOver() {
+        MainWindow m;
+        m.Refresh();
+        m.ShowGeneralPage();
+        m.Interval()->clear();
+        m.ExpectConversionError(QString());
+        m.w.showMinimized();
+        m.w.showNormal();
+        QCOMPARE(m.desk.boxes.size(), size_t(1));
+        QCOMPARE(m.Interval()->text(), QString()); // the user's text is still there to finish
+        QVERIFY(!m.SaveEnabled());
+        m.w.close();
+        QCOMPARE(m.desk.boxes.size(), size_t(1));
+    }
 };
 
 QTEST_MAIN(TfrmMotSetGenTest)

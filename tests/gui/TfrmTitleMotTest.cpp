@@ -206,6 +206,17 @@ private slots:
         m.w.RefreshAllPages();
         QCOMPARE(m.Text(0, 2), QStringLiteral("Pulses"));
     }
+
+    void minimisingAndRestoringTheWindowNeitherCollectsNorRefills() {
+        MainWindow m({2});
+        m.ShowTitlePage();
+        m.Type(1, 1, QStringLiteral("Pending"));
+        m.w.showMinimized();
+        m.w.showNormal();
+        QVERIFY(m.w.m_frmTitleMot->isVisible());
+        QCOMPARE(m.Text(1, 1), QStringLiteral("Pending"));
+        QCOMPARE(Name(1), std::string("Axis1"));
+    }
 };
 
 QTEST_MAIN(TfrmTitleMotTest)
