@@ -39,6 +39,15 @@ public:
         return editor;
     }
 
+    // The cell already holds what the editor shows after each keystroke: writing it back would move the
+    // cursor to the end.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && line->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
 private:
     TfrmTitleMot* m_page;
 };

@@ -217,6 +217,17 @@ private slots:
         QCOMPARE(m.Text(1, 1), QStringLiteral("Pending"));
         QCOMPARE(Name(1), std::string("Axis1"));
     }
+
+    void typingInsideACellKeepsTheCursorWhereItIs() {
+        MainWindow m({2});
+        m.ShowTitlePage();
+        m.Type(0, 1, QStringLiteral("Axis"));
+        auto* editor = qobject_cast<QLineEdit*>(m.grid->indexWidget(m.grid->model()->index(0, 1)));
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClicks(editor, "XY");
+        QCOMPARE(editor->text(), QStringLiteral("XYAxis"));
+        QCOMPARE(m.Text(0, 1), QStringLiteral("XYAxis"));
+    }
 };
 
 QTEST_MAIN(TfrmTitleMotTest)
