@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <algorithm>
 
 #include "mainwindow/TfrmMain.h"
 
