@@ -11,6 +11,7 @@
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
 
@@ -24,9 +25,7 @@ TAxisPage::TAxisPage(QWidget* owner, EditMarking marking) : QWidget(owner), m_ma
 
 void TAxisPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A page is shown when its navigation item is chosen; a window shown again after being minimised
-    // is not a new show of the page.
-    if (!event->spontaneous())
+    if (platform::IsNavigationShow(event))
         FormShow();
 }
 

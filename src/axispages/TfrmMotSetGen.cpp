@@ -8,6 +8,7 @@
 #include "document/Text8.h"
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "ui_TfrmMotSetGen.h"
 
@@ -50,8 +51,7 @@ TfrmMotSetGen::~TfrmMotSetGen() = default;
 
 void TfrmMotSetGen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Only the navigation shows a page; the window coming back from the taskbar is no new show.
-    if (!event->spontaneous())
+    if (platform::IsNavigationShow(event))
         FormShow();
 }
 
@@ -62,9 +62,7 @@ void TfrmMotSetGen::FormShow() {
 
 void TfrmMotSetGen::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    // The hand-over belongs to the navigation hiding this page, not to the whole window being
-    // minimised or closed.
-    if (!event->spontaneous() && isHidden())
+    if (platform::IsNavigationHide(event, this))
         FormHide();
 }
 

@@ -11,6 +11,7 @@
 #include "document/Text8.h"
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "ui_TfrmTitleMot.h"
 
@@ -106,8 +107,7 @@ void TfrmTitleMot::FormCreate() {
 
 void TfrmTitleMot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Only the navigation shows a page; the window coming back from the taskbar is no new show.
-    if (!event->spontaneous())
+    if (platform::IsNavigationShow(event))
         FormShow();
 }
 
@@ -118,9 +118,7 @@ void TfrmTitleMot::FormShow() {
 
 void TfrmTitleMot::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    // The hand-over belongs to the navigation hiding this page, not to the whole window being
-    // minimised or closed.
-    if (!event->spontaneous() && isHidden())
+    if (platform::IsNavigationHide(event, this))
         FormHide();
 }
 

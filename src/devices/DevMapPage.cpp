@@ -16,6 +16,7 @@
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "platform/PageEvents.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -190,14 +191,13 @@ template <class Map> void TDevMapPage<Map>::EnumerateIfNotValid() {
 
 template <class Map> void TDevMapPage<Map>::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A window restored from the task bar is not a page being shown.
-    if (!event->spontaneous())
+    if (platform::IsNavigationShow(event))
         FormShow();
 }
 
 template <class Map> void TDevMapPage<Map>::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (platform::IsNavigationHide(event, this))
         FormHide();
 }
 

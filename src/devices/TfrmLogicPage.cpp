@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "mainwindow/TfrmMain.h"
+#include "platform/PageEvents.h"
 
 TfrmLogicPage::TfrmLogicPage(QWidget* owner, ChannelCount count, LogicWords words)
     : QWidget(owner), m_count(count), m_words(words) {}
@@ -61,8 +62,7 @@ void TfrmLogicPage::SetLogic(int ch, int logic) {
 
 void TfrmLogicPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Only the navigation shows a page; the window coming back from the taskbar is no new show.
-    if (!event->spontaneous())
+    if (platform::IsNavigationShow(event))
         FormShow();
 }
 

@@ -290,6 +290,17 @@ private slots:
                                            "qmxAdvInitFromZelBuffer_MapOnly(0)"}));
     }
 
+    void minimisingOrClosingTheWindowIsNoHandOver() {
+        Machine m(MotMap({}));
+        m.Show();
+        m.fake->calls.clear();
+        m.w->showMinimized();
+        m.w->showNormal();
+        m.w->close();
+        QVERIFY(m.fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").empty());
+        QVERIFY(m.Enumerations().empty());
+    }
+
     void failedEnumerationIsRetriedUntilOneSucceeds() {
         FakeQmx fake;
         fake.installedMot = MotMap({{QX804, 0, 4, 4, 0}});
