@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "axispages/TfrmMotSetAdv.h"
@@ -15,14 +17,15 @@
 #include "devices/TfrmDioDevMap.h"
 #include "devices/TfrmDoLogic.h"
 #include "devices/TfrmMotDevMap.h"
+#include "document/PathUtils.h"
+#include "document/Text8.h"
+#include "document/ZelFile.h"
+#include "mainwindow/LibraryCalls.h"
+#include "mainwindow/ZelConfig.h"
 #include "platform/Platform.h"
 #include "ui_TfrmMain.h"
 
 TfrmMain* frmMain = nullptr;
-
-namespace {
-constexpr long kCurrentFileSize = 88652;
-}
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()) {
     ui->setupUi(this);
@@ -30,8 +33,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
 
     // The list of categories and items: only items can be chosen, every category stays expanded.
     ui->CategoryButtons1->expandAll();
-    connect(ui->CategoryButtons1, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { CategoryButtons1SelectedItemChange(current); });
+    connect(
+        ui->CategoryButtons1, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem* current, QTreeWidgetItem*) { CategoryButtons1SelectedItemChange(current); });
 
     // The axis list keeps its selection shown while another control has the focus.
     QPalette pal = ui->ListView1->palette();
@@ -47,16 +51,32 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     connect(ui->btnFileNew, &QPushButton::clicked, this, [this] { btnFileNewClick(ui->btnFileNew); });
     connect(ui->btnFileOpen, &QPushButton::clicked, this, [this] { btnFileOpenClick(ui->btnFileOpen); });
     connect(ui->btnFileSave, &QPushButton::clicked, this, [this] { btnFileSaveClick(ui->btnFileSave); });
-    connect(ui->btnFileSaveAs, &QPushButton::clicked, this, [this] { btnFileSaveAsClick(ui->btnFileSaveAs); });
+    connect(ui->btnFileSaveAs, &QPushButton::clicked, this,
+            [this] { btnFileSaveAsClick(ui->btnFileSaveAs); });
     connect(ui->btnApplyAll, &QPushButton::clicked, this, [this] { btnApplyAllClick(ui->btnApplyAll); });
     connect(ui->btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(ui->btnConvert); });
     connect(ui->btnCode, &QPushButton::clicked, this, [this] { btnCodeClick(ui->btnCode); });
     connect(ui->btnCodeAll, &QPushButton::clicked, this, [this] { btnCodeAllClick(ui->btnCodeAll); });
+    ui->imgClose->installEventFilter(this);
 
+    // Only the first tick acts; the timer runs from the creation of the window on.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+
+    m_strConvSrcPath.clear();
+    platform::DebugOutput("Debug Test");
+    if (libcall::Bind() == 0)
+        platform::MessageBox(this, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"),
+                             QStringLiteral("File Error"), platform::Icon::Stop);
     g_szZelFilePath[0] = '\0';
     ::ResetZelStructure(g_ZelBuffer);
+    libcall::LoadDevices();
+    ReadCfgFile();
 
     FormCreate();
+    Timer1->start();
 }
 
 TfrmMain::~TfrmMain() {
@@ -86,16 +106,67 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::FormDestroy() {
     // Deleted in creation order; a page's destruction is silent.
-    QWidget** pages[] = {reinterpret_cast<QWidget**>(&m_frmMotDevMap), reinterpret_cast<QWidget**>(&m_frmDioDevMap),
-                         reinterpret_cast<QWidget**>(&m_frmTitleMot),  reinterpret_cast<QWidget**>(&m_frmMotSetGen),
-                         reinterpret_cast<QWidget**>(&m_frmMotSetBasic), reinterpret_cast<QWidget**>(&m_frmMotSetHome),
-                         reinterpret_cast<QWidget**>(&m_frmMotSetSpeed), reinterpret_cast<QWidget**>(&m_frmMotSetEvent),
-                         reinterpret_cast<QWidget**>(&m_frmMotSetAdv),  reinterpret_cast<QWidget**>(&m_frmDiLogic),
-                         reinterpret_cast<QWidget**>(&m_frmDoLogic)};
+    QWidget** pages[] = {
+        reinterpret_cast<QWidget**>(&m_frmMotDevMap),   reinterpret_cast<QWidget**>(&m_frmDioDevMap),
+        reinterpret_cast<QWidget**>(&m_frmTitleMot),    reinterpret_cast<QWidget**>(&m_frmMotSetGen),
+        reinterpret_cast<QWidget**>(&m_frmMotSetBasic), reinterpret_cast<QWidget**>(&m_frmMotSetHome),
+        reinterpret_cast<QWidget**>(&m_frmMotSetSpeed), reinterpret_cast<QWidget**>(&m_frmMotSetEvent),
+        reinterpret_cast<QWidget**>(&m_frmMotSetAdv),   reinterpret_cast<QWidget**>(&m_frmDiLogic),
+        reinterpret_cast<QWidget**>(&m_frmDoLogic)};
     for (QWidget** page : pages) {
         delete *page;
         *page = nullptr;
     }
+}
+
+void TfrmMain::Timer1Timer() {
+    // Set before anything else: the boxes below keep dispatching events, and ticks that arrive meanwhile
+    // must find the work already taken.
+    if (m_bInitial)
+        return;
+    m_bInitial = true;
+
+    if (IsFileExist(g_szZelFilePath)) {
+        btnFileOpenClick(nullptr);
+        return;
+    }
+    const QByteArray defaultPath =
+        platform::ToLocal8Bit(platform::SystemDirectory() + QStringLiteral("/Default.zel2"));
+    StoreText8(g_szZelFilePath, std::string_view(defaultPath.constData(), defaultPath.size()));
+    if (IsFileExist(g_szZelFilePath)) {
+        platform::MessageBox(
+            this, QStringLiteral("Can't find last zel file.\n\"Default.zel2\" file will be opened"),
+            QStringLiteral("Information"), platform::Icon::Information);
+        btnFileOpenClick(nullptr);
+    } else {
+        platform::MessageBox(
+            this,
+            QStringLiteral(
+                "Can't find last zel file.\n\"Default.zel2\" file will be created with default properties."),
+            QStringLiteral("Information"), platform::Icon::Information);
+        btnFileNewClick(nullptr);
+    }
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->imgClose && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        ui->imgClose->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        On_imgCloseClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::On_imgCloseClick() {
+    if (ui->btnFileSave->isEnabled() &&
+        platform::MessageBox(this, QStringLiteral("Save changes?"), QStringLiteral("Confirm"),
+                             platform::Icon::Question, platform::Buttons::YesNo) == platform::IDYES) {
+        // A save that failed has told the user why; closing now would lose the changes.
+        if (!SaveDocument())
+            return;
+    }
+    close();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -103,14 +174,47 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TfrmMain::FormClose() {}
+void TfrmMain::FormClose() {
+    WriteCfgFile();
+}
 
-QCheckBox* TfrmMain::chkApplyToAll() const { return ui->chkApplyToAll; }
-QFrame* TfrmMain::Shape1() const { return ui->Shape1; }
-QTreeWidget* TfrmMain::ListView1() const { return ui->ListView1; }
-QTreeWidget* TfrmMain::CategoryButtons1() const { return ui->CategoryButtons1; }
-bool TfrmMain::IsApplyToAll() const { return ui->chkApplyToAll->isChecked(); }
-QRect TfrmMain::Shape1Rect() const { return ui->Shape1->geometry(); }
+namespace {
+std::string CfgFilePath() {
+    return platform::ToLocal8Bit(platform::ProgramDirectory() + QStringLiteral("/ZelBuilder.cfg"))
+        .toStdString();
+}
+} // namespace
+
+void TfrmMain::ReadCfgFile() {
+    (void)::ReadCfgFile(CfgFilePath(), g_szZelFilePath);
+}
+
+void TfrmMain::WriteCfgFile() {
+    // A configuration that cannot be written is not worth a box at every close; the next run simply
+    // falls back to the default document.
+    std::string reason;
+    if (!::WriteCfgFile(CfgFilePath(), g_szZelFilePath, &reason))
+        platform::DebugOutput(("ZelBuilder.cfg not written: " + reason).c_str());
+}
+
+QCheckBox* TfrmMain::chkApplyToAll() const {
+    return ui->chkApplyToAll;
+}
+QFrame* TfrmMain::Shape1() const {
+    return ui->Shape1;
+}
+QTreeWidget* TfrmMain::ListView1() const {
+    return ui->ListView1;
+}
+QTreeWidget* TfrmMain::CategoryButtons1() const {
+    return ui->CategoryButtons1;
+}
+bool TfrmMain::IsApplyToAll() const {
+    return ui->chkApplyToAll->isChecked();
+}
+QRect TfrmMain::Shape1Rect() const {
+    return ui->Shape1->geometry();
+}
 
 void TfrmMain::SetModified(int flag) {
     if (g_szZelFilePath[0] != '\0' && flag != 0)
@@ -125,8 +229,12 @@ int TfrmMain::GetNumDefinedAxes() const {
     return sum;
 }
 
-int TfrmMain::GetNumDefinedDi() const { return g_ZelBuffer.DioDevMap.nTotalDi; }
-int TfrmMain::GetNumDefinedDo() const { return g_ZelBuffer.DioDevMap.nTotalDo; }
+int TfrmMain::GetNumDefinedDi() const {
+    return g_ZelBuffer.DioDevMap.nTotalDi;
+}
+int TfrmMain::GetNumDefinedDo() const {
+    return g_ZelBuffer.DioDevMap.nTotalDo;
+}
 
 int TfrmMain::GetAxisSel() const {
     QTreeWidget* list = ui->ListView1;
@@ -147,7 +255,8 @@ void TfrmMain::UpdateAxisList() {
     for (int r = 0; r < rows; ++r) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, QString::number(r));
-        item->setText(1, platform::FromLocal8Bit(g_ZelBuffer.AxisData[r].Name, sizeof g_ZelBuffer.AxisData[r].Name));
+        item->setText(
+            1, platform::FromLocal8Bit(g_ZelBuffer.AxisData[r].Name, sizeof g_ZelBuffer.AxisData[r].Name));
         items.append(item);
     }
     list->addTopLevelItems(items);
@@ -182,22 +291,26 @@ void TfrmMain::ListView1SelectItem() {
 
 QWidget* TfrmMain::PageForItem(int category, int index) const {
     switch (category) {
-    case 0: return index == 0 ? static_cast<QWidget*>(m_frmMotDevMap) : m_frmDioDevMap;
-    case 1: return m_frmTitleMot;
+    case 0:
+        return index == 0 ? static_cast<QWidget*>(m_frmMotDevMap) : m_frmDioDevMap;
+    case 1:
+        return m_frmTitleMot;
     case 2: {
-        QWidget* setup[] = {m_frmMotSetGen, m_frmMotSetBasic, m_frmMotSetAdv,
+        QWidget* setup[] = {m_frmMotSetGen,  m_frmMotSetBasic, m_frmMotSetAdv,
                             m_frmMotSetHome, m_frmMotSetSpeed, m_frmMotSetEvent};
         return index >= 0 && index < 6 ? setup[index] : nullptr;
     }
-    case 3: return index == 0 ? static_cast<QWidget*>(m_frmDiLogic) : m_frmDoLogic;
-    default: return nullptr;
+    case 3:
+        return index == 0 ? static_cast<QWidget*>(m_frmDiLogic) : m_frmDoLogic;
+    default:
+        return nullptr;
     }
 }
 
 void TfrmMain::HideAllPages() {
-    QWidget* pages[] = {m_frmMotDevMap,  m_frmDioDevMap,   m_frmTitleMot,    m_frmMotSetGen,
+    QWidget* pages[] = {m_frmMotDevMap,   m_frmDioDevMap,  m_frmTitleMot,    m_frmMotSetGen,
                         m_frmMotSetBasic, m_frmMotSetHome, m_frmMotSetSpeed, m_frmMotSetEvent,
-                        m_frmMotSetAdv,  m_frmDiLogic,     m_frmDoLogic};
+                        m_frmMotSetAdv,   m_frmDiLogic,    m_frmDoLogic};
     for (QWidget* page : pages)
         if (page)
             page->hide();
@@ -209,9 +322,9 @@ void TfrmMain::CategoryButtons1SelectedItemChange(QTreeWidgetItem* item) {
     const int category = ui->CategoryButtons1->indexOfTopLevelItem(item->parent());
     const int index = item->parent()->indexOfChild(item);
 
-    if (m_nFileSize != 0 && m_nFileSize != kCurrentFileSize) {
-        platform::MessageBox(this, QStringLiteral("Convert to 64bit ZEL file first."), QStringLiteral("Information"),
-                             platform::Icon::Information);
+    if (IsOlderLayoutLoaded()) {
+        platform::MessageBox(this, QStringLiteral("Convert to 64bit ZEL file first."),
+                             QStringLiteral("Information"), platform::Icon::Information);
         return;
     }
     HideAllPages();
@@ -251,13 +364,3 @@ void TfrmMain::RefreshAllPages() {
     ui->btnFileSaveAs->setEnabled(true);
     ui->btnFileSave->setEnabled(false);
 }
-
-// The document commands and the timer are filled in by the commands' own source file.
-void TfrmMain::btnFileNewClick(QObject*) {}
-void TfrmMain::btnFileOpenClick(QObject*) {}
-void TfrmMain::btnFileSaveClick(QObject*) {}
-void TfrmMain::btnFileSaveAsClick(QObject*) {}
-void TfrmMain::btnApplyAllClick(QObject*) {}
-void TfrmMain::btnConvertClick(QObject*) {}
-void TfrmMain::Timer1Timer() {}
-void TfrmMain::On_imgCloseClick() {}

@@ -1,9 +1,9 @@
 // The main window: hosts the eleven pages, the navigation list, the axis list and the document commands.
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "document/ZelData.h"
@@ -15,6 +15,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QItemSelection;
+class QTimer;
 
 class TfrmMotDevMap;
 class TfrmDioDevMap;
@@ -64,8 +65,11 @@ public:
     void btnCodeClick(QObject* sender);
     void btnCodeAllClick(QObject* sender);
 
+    // Start-up and shutdown.
     void Timer1Timer();
     void On_imgCloseClick();
+    void ReadCfgFile();
+    void WriteCfgFile();
 
     // The pages, in creation order. Owned by the main window.
     TfrmMotDevMap* m_frmMotDevMap = nullptr;
@@ -88,15 +92,27 @@ public:
 
     // Size of the file last read by Open or by the converter; 0 until one was read.
     long m_nFileSize = 0;
+    // The converter's source: the last file that Open found not to be of the current layout.
     std::string m_strConvSrcPath;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormClose();
     void FormDestroy();
+
+    // Document commands' helpers.
+    bool IsOlderLayoutLoaded() const;
+    bool RefuseWhileOlderLayout();
+    bool AskSaveChanges(QObject* sender);
+    bool SaveDocument();
+    std::optional<std::string> ChooseFile(bool save, const QString& title);
+    void ShowDocumentPath(const char* path);
+    void ShowFileError(const QString& text);
+    void FillMapsFromInstalled();
     void CategoryButtons1SelectedItemChange(QTreeWidgetItem* item);
     void ListView1SelectItem();
     void ListView1SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -104,7 +120,8 @@ private:
     QWidget* PageForItem(int category, int index) const;
 
     std::unique_ptr<Ui::TfrmMain> ui;
-    QTimer Timer1;
+    QTimer* Timer1 = nullptr;
+    bool m_bInitial = false; // set by the first timer tick, which alone acts
 };
 
 // The main window of the process (the pages reach it through this global).

@@ -1,4 +1,7 @@
+// Program entry: the application, the main window first (so closing it ends the program), then the
+// dialogs, then the event loop. The command line is not read.
 #include <QApplication>
+#include <exception>
 
 #include "devices/TfrmDioProdList.h"
 #include "devices/TfrmMotProdList.h"
@@ -9,22 +12,25 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The name chooses the per-user data folder; the display name is the title the desktop shows.
     QApplication::setApplicationName(QStringLiteral("ZelBuilder"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEL Builder V2"));
-    int rc = 0;
     try {
+        // The constructor binds the library, resets the document and reads the configuration; the
+        // create event inside it makes the eleven pages. frmMain is set by the constructor.
         TfrmMain window;
-        // The catalogues and count dialogs, each into its global, in this order.
+        // The catalogues and count dialogs, each into its global, in this order. The About box
+        // (frmAbout) comes with the window frame.
         TfrmDioProdList dioProdList(&window);
         TfrmQx834Axes qx834Axes(&window);
         TfrmMotProdList motProdList(&window);
         TfrmQx834Dios qx834Dios(&window);
         window.show();
-        rc = QApplication::exec();
+        QApplication::exec();
     } catch (const std::exception& e) {
         platform::ShowException(nullptr, e);
     } catch (...) {
         platform::ShowException(nullptr, QString());
     }
-    return rc == 0 ? 0 : rc;
+    return 0;
 }

@@ -36,10 +36,10 @@ void SetMessageBoxHook(MessageBoxHook hook);
 // File dialogs. A cancelled dialog gives nullopt.
 struct FileDialogRequest {
     QWidget* owner;
-    bool save;                 // save dialog (asks before overwriting) or open dialog (file must exist)
+    bool save; // save dialog (asks before overwriting) or open dialog (file must exist)
     QString title;
-    QString filter;            // "Description|*.ext" as the forms give it
-    QString defaultSuffix;     // without the point
+    QString filter;        // "Description|*.ext" as the forms give it
+    QString defaultSuffix; // without the point
     QString initialPath;
 };
 using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;
@@ -69,6 +69,9 @@ bool Guarded(QWidget* owner, const std::function<void()>& handler);
 
 // The directory of the program file.
 QString ProgramDirectory();
+// Makes ProgramDirectory() give `dir` (tests keep the configuration file in a folder of their own);
+// an empty text restores the real directory.
+void SetProgramDirectoryOverride(const QString& dir);
 // The program's per-user data folder, created when missing (where "Default.zel2" lives).
 QString SystemDirectory();
 

@@ -50,7 +50,7 @@ private slots:
         DefineAxes({4, 4});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1));  // Basic I/O
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1)); // Basic I/O
         QVERIFY(w.m_frmMotSetBasic->isVisible());
         QVERIFY(w.findChild<QWidget*>("Panel1")->isVisible());
         QVERIFY(w.findChild<QPushButton*>("btnCodeAll")->isEnabled());
@@ -59,11 +59,11 @@ private slots:
         QCOMPARE(w.m_frmMotSetBasic->geometry(), QRect(399, 157, 372, 405));
         w.ListView1()->clearSelection();
         w.ListView1()->topLevelItem(3)->setSelected(true);
-        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 0));  // General
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 0)); // General
         QVERIFY(!w.findChild<QWidget*>("Panel1")->isVisible());
         QVERIFY(!w.findChild<QPushButton*>("btnCodeAll")->isEnabled());
         QCOMPARE(w.m_frmMotSetGen->pos(), QPoint(235, 121));
-        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 3));  // Home
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 3)); // Home
         QCOMPARE(w.GetAxisSel(), 3);
         QVERIFY(w.m_frmMotSetHome->isVisible());
         QVERIFY(desk.boxes.empty());

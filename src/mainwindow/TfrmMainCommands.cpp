@@ -1,0 +1,270 @@
+// The document commands of the main window: New, Open, Save, Save As, Apply All and Convert.
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "axispages/TfrmMotSetGen.h"
+#include "axispages/TfrmTitleMot.h"
+#include "devices/TfrmDioDevMap.h"
+#include "devices/TfrmMotDevMap.h"
+#include "document/Converter.h"
+#include "document/Text8.h"
+#include "document/ZelFile.h"
+#include "mainwindow/LibraryCalls.h"
+#include "mainwindow/TfrmMain.h"
+#include "platform/Platform.h"
+#include "ui_TfrmMain.h"
+
+namespace {
+
+const QString kZelFilter = QStringLiteral("ZEL File (Ver 2)|*.zel2");
+
+QString Path8(const std::string& path) {
+    return platform::FromLocal8Bit(path.c_str());
+}
+
+QString CannotWriteText(const std::string& path, const std::string& reason) {
+    return QStringLiteral("Fail to write \"%1\"!\n%2")
+        .arg(Path8(path), QString::fromLocal8Bit(reason.c_str()));
+}
+
+QString CannotOpenText(const std::string& path, const std::string& reason) {
+    return QStringLiteral("Fail to open \"%1\"!\n%2")
+        .arg(Path8(path), QString::fromLocal8Bit(reason.c_str()));
+}
+
+} // namespace
+
+bool TfrmMain::IsOlderLayoutLoaded() const {
+    return m_nFileSize != 0 && m_nFileSize != kZelFileSize;
+}
+
+// While an older-layout file is loaded its bytes are not a document of this layout: writing or applying
+// them would spread the damage (Save even over the older file itself).
+bool TfrmMain::RefuseWhileOlderLayout() {
+    if (!IsOlderLayoutLoaded())
+        return false;
+    platform::MessageBox(this, QStringLiteral("Convert to 64bit ZEL file first."),
+                         QStringLiteral("Information"), platform::Icon::Information);
+    return true;
+}
+
+void TfrmMain::ShowFileError(const QString& text) {
+    platform::MessageBox(this, text, QStringLiteral("File Error"), platform::Icon::Stop);
+}
+
+void TfrmMain::ShowDocumentPath(const char* path) {
+    ui->lblFilePath->setText(platform::FromLocal8Bit(path));
+    QPalette pal = ui->lblFilePath->palette();
+    pal.setColor(QPalette::WindowText, Qt::blue);
+    ui->lblFilePath->setPalette(pal);
+}
+
+// The save question of New, Open and Convert (asked only for a user's command with unsaved changes).
+// False when the command must stop: the user wanted to save and the document could not be written.
+bool TfrmMain::AskSaveChanges(QObject* sender) {
+    if (sender == nullptr || !ui->btnFileSave->isEnabled())
+        return true;
+    if (platform::MessageBox(this, QStringLiteral("Save changes?"), QStringLiteral("File Error"),
+                             platform::Icon::Question, platform::Buttons::YesNo) != platform::IDYES)
+        return true;
+    return SaveDocument();
+}
+
+std::optional<std::string> TfrmMain::ChooseFile(bool save, const QString& title) {
+    QString initial;
+    if (g_szZelFilePath[0] != '\0')
+        initial = QFileInfo(platform::FromLocal8Bit(g_szZelFilePath)).absolutePath();
+    const std::optional<QString> name =
+        platform::RunFileDialog({this, save, title, kZelFilter, QStringLiteral("zel2"), initial});
+    if (!name)
+        return std::nullopt;
+    const QByteArray bytes = platform::ToLocal8Bit(*name);
+    // The document path holds at most 259 bytes; a longer one would name another file once cut.
+    if (bytes.size() > kMaxPathChars) {
+        ShowFileError(
+            QStringLiteral("The path is too long (at most %1 bytes):\n%2").arg(kMaxPathChars).arg(*name));
+        return std::nullopt;
+    }
+    return bytes.toStdString();
+}
+
+void TfrmMain::FillMapsFromInstalled() {
+    // The device-map pages know the installed boards; each fills its map of the document.
+}
+
+void TfrmMain::btnFileNewClick(QObject* sender) {
+    std::string path;
+    if (sender != nullptr) {
+        if (!AskSaveChanges(sender))
+            return;
+        const auto chosen = ChooseFile(true, QStringLiteral("New ZEL2 File"));
+        if (!chosen)
+            return;
+        path = *chosen;
+    } else {
+        path = g_szZelFilePath;
+    }
+
+    ::ResetZelStructure(g_ZelBuffer);
+    libcall::HandMapsOver(2);
+    FillMapsFromInstalled();
+    std::string reason;
+    if (!WriteZelFile(path, g_ZelBuffer, &reason)) {
+        // Nothing was created: the document stays as the reset left it, everything else as it was.
+        ::ResetZelStructure(g_ZelBuffer);
+        ShowFileError(CannotWriteText(path, reason));
+        return;
+    }
+    StoreText8(g_szZelFilePath, path);
+    ShowDocumentPath(g_szZelFilePath);
+    RefreshAllPages();
+}
+
+void TfrmMain::btnFileOpenClick(QObject* sender) {
+    std::string path;
+    if (sender != nullptr) {
+        if (!AskSaveChanges(sender))
+            return;
+        const auto chosen = ChooseFile(false, QStringLiteral("Open ZEL2 File"));
+        if (!chosen)
+            return;
+        path = *chosen;
+    } else {
+        path = g_szZelFilePath;
+    }
+
+    long size = 0;
+    std::string reason;
+    if (ReadZelFile(path, g_ZelBuffer, &size, &reason) != ZelReadResult::Ok) {
+        ShowFileError(CannotOpenText(path, reason));
+        return;
+    }
+    m_nFileSize = size;
+    if (size == kZelFileSize) {
+        ui->btnConvert->setEnabled(false);
+    } else {
+        ui->btnConvert->setEnabled(true);
+        m_strConvSrcPath = path;
+    }
+    StoreText8(g_szZelFilePath, path);
+    ShowDocumentPath(g_szZelFilePath);
+    if (size == kZelFileSize) {
+        libcall::HandMapsOver(2);
+        RefreshAllPages();
+    }
+}
+
+bool TfrmMain::SaveDocument() {
+    if (g_szZelFilePath[0] == '\0') {
+        ShowFileError(QStringLiteral("No file was opened!"));
+        return true;
+    }
+    if (RefuseWhileOlderLayout())
+        return true;
+    // Hidden pages were collected when they were hidden; the page on view is collected now.
+    if (!m_frmTitleMot->isHidden())
+        m_frmTitleMot->GetUiAll();
+    if (!m_frmMotSetGen->isHidden())
+        m_frmMotSetGen->GetUiAll();
+    std::string reason;
+    if (!WriteZelFile(g_szZelFilePath, g_ZelBuffer, &reason)) {
+        ShowFileError(CannotWriteText(g_szZelFilePath, reason));
+        return false;
+    }
+    ui->btnFileSave->setEnabled(false);
+    return true;
+}
+
+void TfrmMain::btnFileSaveClick(QObject*) {
+    (void)SaveDocument();
+}
+
+void TfrmMain::btnFileSaveAsClick(QObject*) {
+    if (RefuseWhileOlderLayout())
+        return;
+    const auto chosen = ChooseFile(true, QStringLiteral("Save As..."));
+    if (!chosen)
+        return;
+    m_frmMotDevMap->GetUiAll();
+    m_frmDioDevMap->GetUiAll();
+    m_frmTitleMot->GetUiAll();
+    m_frmMotSetGen->GetUiAll();
+    std::string reason;
+    if (!WriteZelFile(*chosen, g_ZelBuffer, &reason)) {
+        ShowFileError(CannotWriteText(*chosen, reason));
+        return;
+    }
+    StoreText8(g_szZelFilePath, *chosen);
+    ui->lblFilePath->setText(platform::FromLocal8Bit(g_szZelFilePath));
+    ui->btnFileSave->setEnabled(false);
+}
+
+void TfrmMain::btnApplyAllClick(QObject*) {
+    if (g_szZelFilePath[0] == '\0') {
+        ShowFileError(QStringLiteral("No file was opened!"));
+        return;
+    }
+    if (RefuseWhileOlderLayout())
+        return;
+    if (!libcall::Loaded()) {
+        ShowFileError(QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        return;
+    }
+    if (libcall::ApplyImage() == 0)
+        platform::MessageBox(this, QStringLiteral("All ZEL properties are applied successfully!"),
+                             QStringLiteral("Message"), platform::Icon::None);
+    else
+        libcall::ShowLastError(this);
+}
+
+void TfrmMain::btnConvertClick(QObject* sender) {
+    std::string dst;
+    if (sender != nullptr) {
+        if (!AskSaveChanges(sender))
+            return;
+        const auto chosen = ChooseFile(true, QStringLiteral("New ZEL2 File"));
+        if (!chosen)
+            return;
+        dst = *chosen;
+    } else {
+        dst = g_szZelFilePath;
+    }
+
+    // The source is read and the result written before anything else changes, so a failure leaves the
+    // document, the pages and the buttons as they were.
+    const ConvertFileResult r = ConvertOlderFile(m_strConvSrcPath, dst);
+    switch (r.status) {
+    case ConvertStatus::Ok:
+        break;
+    case ConvertStatus::SameFile:
+        ShowFileError(
+            QStringLiteral("Cannot convert \"%1\" into itself.\nChoose another file name.").arg(Path8(dst)));
+        return;
+    case ConvertStatus::CannotOpenSource:
+        ShowFileError(CannotOpenText(m_strConvSrcPath, r.reason));
+        return;
+    case ConvertStatus::CannotWriteDestination:
+        ShowFileError(CannotWriteText(dst, r.reason));
+        return;
+    }
+
+    ::ResetZelStructure(g_ZelBuffer);
+    libcall::HandMapsOver(2);
+    platform::MessageBox(this,
+                         r.okCount == kConvCountedReads ? QStringLiteral("Conversion success!")
+                                                        : QStringLiteral("Conversion Failure!"),
+                         QStringLiteral("Conversion Result"), platform::Icon::None);
+
+    long size = 0;
+    std::string reason;
+    if (ReadZelFile(dst, g_ZelBuffer, &size, &reason) != ZelReadResult::Ok) {
+        ShowFileError(CannotOpenText(dst, reason));
+        return;
+    }
+    m_nFileSize = size;
+    ui->btnConvert->setEnabled(size != kZelFileSize);
+    StoreText8(g_szZelFilePath, dst);
+    ShowDocumentPath(g_szZelFilePath);
+    libcall::HandMapsOver(2);
+    RefreshAllPages();
+}

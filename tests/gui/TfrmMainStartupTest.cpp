@@ -1,0 +1,310 @@
+// Start-up and shutdown of the main window: the library binding, the configuration file, the first
+// timer tick with its fallback to "Default.zel2", and closing.
+#include "TfrmMainFixture.h"
+
+using namespace mainwin_test;
+
+namespace {
+const QString kWillBeCreated = QStringLiteral(
+    "Can't find last zel file.\n\"Default.zel2\" file will be created with default properties.");
+const QString kWillBeOpened =
+    QStringLiteral("Can't find last zel file.\n\"Default.zel2\" file will be opened");
+} // namespace
+
+class TfrmMainStartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        FailOnAnyWarning();
+        UsePrivateSystemDirectory("zel_startup");
+    }
+    void cleanupTestCase() { RemovePrivateSystemDirectory(); }
+    void init() {
+        QFile::remove(DefaultDocumentPath());
+        libcall::SetBinder({});
+    }
+    void cleanup() { libcall::SetBinder({}); }
+
+    void windowStartsWithTheTimerAndNoDocument() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        TfrmMain w;
+        QVERIFY(Timer(w)->isActive());
+        QCOMPARE(Timer(w)->interval(), 1000);
+        QCOMPARE(LabelText(w), QStringLiteral("Not opened"));
+        QCOMPARE(LabelColour(w), QColor(Qt::red));
+        QCOMPARE(g_szZelFilePath[0], '\0');
+        QVERIFY(!Button(w, "btnFileSave")->isEnabled());
+        QVERIFY(!Button(w, "btnFileSaveAs")->isEnabled());
+        QVERIFY(!Button(w, "btnConvert")->isEnabled());
+        QCOMPARE(w.windowTitle(), QStringLiteral("ZEL Builder V2"));
+        QVERIFY(desk.boxes.empty());
+    }
+
+    void noConfigurationAndNoDefaultDocumentCreatesIt() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        auto w = MakeWindow();
+        g_ZelBuffer.AxisData[2].Vel = 1.5; // whatever the document held is replaced by the defaults
+        w->Timer1Timer();
+
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, kWillBeCreated);
+        QCOMPARE(desk.boxes[0].caption, QStringLiteral("Information"));
+        QVERIFY(desk.boxes[0].icon == platform::Icon::Information);
+        QVERIFY(desk.boxes[0].buttons == platform::Buttons::OK);
+        QVERIFY(desk.dialogs.empty());
+
+        const QString path = DefaultDocumentPath();
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), path);
+        QCOMPARE(LabelText(*w), path);
+        QCOMPARE(LabelColour(*w), QColor(Qt::blue));
+        QCOMPARE(ReadBytes(path), FileBytesOf(g_ZelBuffer));
+        QVERIFY(SameImage(g_ZelBuffer, *DefaultImage()) || g_ZelBuffer.MotDevMap.nNumDevs > 0);
+        QCOMPARE(g_ZelBuffer.AxisData[2].Vel, DefaultImage()->AxisData[2].Vel);
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
+        QCOMPARE(w->m_nFileSize, 0L);
+
+        w->close();
+        QCOMPARE(prog.RecordedPath(), path);
+    }
+
+    void existingDefaultDocumentIsOpened() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        auto img = ImageWithAxes({4}, "FromDefault");
+        WriteBytes(DefaultDocumentPath(), FileBytesOf(*img));
+        auto w = MakeWindow();
+        w->Timer1Timer();
+
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, kWillBeOpened);
+        QCOMPARE(desk.boxes[0].caption, QStringLiteral("Information"));
+        QVERIFY(desk.boxes[0].icon == platform::Icon::Information);
+        QVERIFY(SameImage(g_ZelBuffer, *img));
+        QCOMPARE(LabelText(*w), DefaultDocumentPath());
+        QCOMPARE(w->m_nFileSize, 88652L);
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 4);
+        QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("FromDefault"));
+    }
+
+    void configurationNamingAnExistingDocumentOpensItSilently() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        auto img = ImageWithAxes({2, 2}, "Last");
+        WriteBytes(docs / "last.zel2", FileBytesOf(*img));
+        prog.WriteCfg(docs / "last.zel2");
+        auto w = MakeWindow();
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "last.zel2"); // read by the constructor
+        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+        w->Timer1Timer();
+
+        QVERIFY(desk.boxes.empty());
+        QVERIFY(desk.dialogs.empty());
+        QVERIFY(SameImage(g_ZelBuffer, *img));
+        QCOMPARE(LabelText(*w), docs / "last.zel2");
+        QCOMPARE(LabelColour(*w), QColor(Qt::blue));
+        QCOMPARE(w->GetAxisSel(), 0);
+        QVERIFY(!QFile::exists(DefaultDocumentPath()));
+    }
+
+    void configurationNamingADeletedDocumentFallsBackToTheDefault() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        prog.WriteCfg(docs / "deleted.zel2");
+        auto w = MakeWindow();
+        w->Timer1Timer();
+
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, kWillBeCreated);
+        QVERIFY(QFile::exists(DefaultDocumentPath()));
+        QCOMPARE(LabelText(*w), DefaultDocumentPath());
+        w->close();
+        QCOMPARE(prog.RecordedPath(), DefaultDocumentPath());
+    }
+
+    void laterTicksDoNothing() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        auto w = MakeWindow();
+        // A tick that arrives while the first tick's box is open finds the work taken.
+        int nested = 0;
+        platform::SetMessageBoxHook([&](const platform::BoxRequest& r) {
+            desk.boxes.push_back({r.text, r.caption, r.icon, r.buttons});
+            if (nested++ == 0)
+                w->Timer1Timer();
+            return int(platform::IDOK);
+        });
+        w->Timer1Timer();
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        const auto created = ReadBytes(DefaultDocumentPath());
+
+        // Neither a deleted document nor a changed path wakes the timer again.
+        QFile::remove(DefaultDocumentPath());
+        g_szZelFilePath[0] = '\0';
+        for (int i = 0; i < 3; ++i)
+            w->Timer1Timer();
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QVERIFY(!QFile::exists(DefaultDocumentPath()));
+        QVERIFY(!created.empty());
+    }
+
+    void realTimerActsOnceAfterASecond() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        TfrmMain w;
+        QVERIFY(desk.boxes.empty());
+        QTRY_COMPARE_WITH_TIMEOUT(desk.boxes.size(), size_t(1), 5000);
+        QTest::qWait(1200);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, kWillBeCreated);
+    }
+
+    void missingLibraryIsReportedAndStartUpGoesOn() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        libcall::SetBinder([] { return 0; });
+        auto w = MakeWindow();
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
+        QVERIFY(desk.boxes[0].icon == platform::Icon::Stop);
+        QVERIFY(desk.boxes[0].buttons == platform::Buttons::OK);
+        QVERIFY(w->m_frmMotDevMap != nullptr && w->m_frmDoLogic != nullptr);
+
+        w->Timer1Timer();
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[1].text, kWillBeCreated);
+        QVERIFY(QFile::exists(DefaultDocumentPath()));
+
+        // A command that needs the library says so and does nothing else.
+        w->btnApplyAllClick(Button(*w, "btnApplyAll"));
+        QCOMPARE(desk.boxes.size(), size_t(3));
+        QCOMPARE(desk.boxes[2].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(desk.boxes[2].caption, QStringLiteral("File Error"));
+    }
+
+    void defaultDocumentThatIsAFolderIsReported() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        // A folder where the default document should be: it exists, so Open is tried, and refuses it.
+        QVERIFY(QDir().mkpath(DefaultDocumentPath() + QStringLiteral("/x")));
+        auto w = MakeWindow();
+        w->Timer1Timer();
+        QDir(DefaultDocumentPath()).removeRecursively();
+
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[0].text, kWillBeOpened);
+        QCOMPARE(desk.boxes[1].caption, QStringLiteral("File Error"));
+        QVERIFY(desk.boxes[1].icon == platform::Icon::Stop);
+        QVERIFY(desk.boxes[1].text.contains(DefaultDocumentPath()));
+        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+        QCOMPARE(w->m_nFileSize, 0L);
+        w->close();
+        QCOMPARE(prog.RecordedPath(), DefaultDocumentPath());
+    }
+
+    void closingBeforeTheFirstTickRecordsThePathReadAtStart() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        prog.WriteCfg(docs / "kept.zel2");
+        auto w = MakeWindow();
+        w->show();
+        w->close();
+        QCOMPARE(prog.RecordedPath(), docs / "kept.zel2");
+        QVERIFY(desk.boxes.empty());
+
+        QFile::remove(prog.CfgPath());
+        auto w2 = MakeWindow();
+        w2->close();
+        QCOMPARE(prog.RecordedPath(), QString());
+        QCOMPARE(ReadBytes(prog.CfgPath()).size(), size_t(17048));
+    }
+
+    void closeImageAsksOnlyWithUnsavedChanges() {
+        ProgramDir prog;
+        DocDir docs;
+        auto img = ImageWithAxes({4});
+        const QString doc = docs / "doc.zel2";
+
+        struct Case {
+            const char* name;
+            bool modified;
+            int answer;
+            bool expectQuestion, expectSaved;
+        };
+        const Case cases[] = {
+            {"unmodified", false, platform::IDYES, false, false},
+            {"modified, No", true, platform::IDNO, true, false},
+            {"modified, Yes", true, platform::IDYES, true, true},
+        };
+        for (const Case& c : cases) {
+            ScriptedDesktop desk;
+            WriteBytes(doc, FileBytesOf(*img));
+            prog.WriteCfg(doc);
+            auto w = MakeWindow();
+            w->Timer1Timer();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            g_ZelBuffer.AxisData[1].Acc = 1234.0;
+            if (c.modified)
+                w->SetModified(1);
+            desk.answers = {c.answer};
+            w->On_imgCloseClick();
+
+            QCOMPARE(desk.boxes.size(), size_t(c.expectQuestion ? 1 : 0));
+            if (c.expectQuestion) {
+                QCOMPARE(desk.boxes[0].text, QStringLiteral("Save changes?"));
+                QCOMPARE(desk.boxes[0].caption, QStringLiteral("Confirm"));
+                QVERIFY(desk.boxes[0].icon == platform::Icon::Question);
+                QVERIFY(desk.boxes[0].buttons == platform::Buttons::YesNo);
+            }
+            QVERIFY2(!w->isVisible(), c.name);
+            QCOMPARE(ReadBytes(doc) == FileBytesOf(*img), !c.expectSaved);
+            QCOMPARE(prog.RecordedPath(), doc);
+        }
+    }
+
+    void closeImageClickCloses() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        auto w = MakeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("imgClose")), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QVERIFY(QFile::exists(prog.CfgPath()));
+    }
+
+    void failedSaveOnClosingKeepsTheWindowOpen() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        auto docs = std::make_unique<DocDir>();
+        const QString doc = *docs / "doc.zel2";
+        WriteBytes(doc, FileBytesOf(*DefaultImage()));
+        prog.WriteCfg(doc);
+        auto w = MakeWindow();
+        w->Timer1Timer();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->SetModified(1);
+        docs.reset(); // the document's folder is gone: the save cannot be written
+        desk.answers = {platform::IDYES};
+        w->On_imgCloseClick();
+
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[1].caption, QStringLiteral("File Error"));
+        QVERIFY(desk.boxes[1].icon == platform::Icon::Stop);
+        QVERIFY(desk.boxes[1].text.contains(doc));
+        QVERIFY(w->isVisible());
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TfrmMainStartupTest)
+#include "TfrmMainStartupTest.moc"
