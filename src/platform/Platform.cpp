@@ -36,45 +36,25 @@ int RealMessageBox(const BoxRequest& r) {
     box.setWindowTitle(r.caption);
     box.setText(r.text);
     switch (r.icon) {
-    case Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Icon::Stop:
-        box.setIcon(QMessageBox::Critical);
-        break;
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
     }
     switch (r.buttons) {
-    case Buttons::OK:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case Buttons::OKCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case Buttons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
+    case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes:
-        return IDYES;
-    case QMessageBox::No:
-        return IDNO;
-    case QMessageBox::Cancel:
-        return IDCANCEL;
-    default:
-        return r.buttons == Buttons::YesNo ? IDNO : (r.buttons == Buttons::OK ? IDOK : IDCANCEL);
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return r.buttons == Buttons::YesNo ? IDNO : (r.buttons == Buttons::OK ? IDOK : IDCANCEL);
     }
 }
 
@@ -151,13 +131,9 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon
     return RealMessageBox(r);
 }
 
-void SetMessageBoxHook(MessageBoxHook hook) {
-    BoxHook() = std::move(hook);
-}
+void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
 
-void SetFileDialogHook(FileDialogHook hook) {
-    DialogHook() = std::move(hook);
-}
+void SetFileDialogHook(FileDialogHook hook) { DialogHook() = std::move(hook); }
 
 std::optional<QString> RunFileDialog(const FileDialogRequest& request) {
     if (DialogHook())
@@ -212,9 +188,7 @@ QString ProgramDirectory() {
     return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
 }
 
-void SetProgramDirectoryOverride(const QString& dir) {
-    ProgramDirectoryOverride() = dir;
-}
+void SetProgramDirectoryOverride(const QString& dir) { ProgramDirectoryOverride() = dir; }
 
 QString SystemDirectory() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -224,9 +198,7 @@ QString SystemDirectory() {
     return QDir::cleanPath(dir);
 }
 
-void SetEditorHook(EditorHook hook) {
-    EditorHookRef() = std::move(hook);
-}
+void SetEditorHook(EditorHook hook) { EditorHookRef() = std::move(hook); }
 
 bool OpenInEditor(const QString& path) {
     if (EditorHookRef())
@@ -235,17 +207,11 @@ bool OpenInEditor(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-void DebugOutput(const char* text) {
-    qDebug("%s", text);
-}
+void DebugOutput(const char* text) { qDebug("%s", text); }
 
-QByteArray ToLocal8Bit(const QString& text) {
-    return text.toLocal8Bit();
-}
+QByteArray ToLocal8Bit(const QString& text) { return text.toLocal8Bit(); }
 
-QString FromLocal8Bit(const char* text) {
-    return QString::fromLocal8Bit(text);
-}
+QString FromLocal8Bit(const char* text) { return QString::fromLocal8Bit(text); }
 
 QString FromLocal8Bit(const char* text, std::size_t maxBytes) {
     const void* nul = std::memchr(text, '\0', maxBytes);

@@ -36,10 +36,10 @@ void SetMessageBoxHook(MessageBoxHook hook);
 // File dialogs. A cancelled dialog gives nullopt.
 struct FileDialogRequest {
     QWidget* owner;
-    bool save; // save dialog (asks before overwriting) or open dialog (file must exist)
+    bool save;                 // save dialog (asks before overwriting) or open dialog (file must exist)
     QString title;
-    QString filter;        // "Description|*.ext" as the forms give it
-    QString defaultSuffix; // without the point
+    QString filter;            // "Description|*.ext" as the forms give it
+    QString defaultSuffix;     // without the point
     QString initialPath;
 };
 using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;
