@@ -58,6 +58,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     connect(ui->btnCode, &QPushButton::clicked, this, [this] { btnCodeClick(ui->btnCode); });
     connect(ui->btnCodeAll, &QPushButton::clicked, this, [this] { btnCodeAllClick(ui->btnCodeAll); });
     ui->imgClose->installEventFilter(this);
+    // A click on a category folds or unfolds it; it never takes the choice away from the item on view.
+    ui->CategoryButtons1->viewport()->installEventFilter(this);
 
     // Only the first tick acts; the timer runs from the creation of the window on.
     Timer1 = new QTimer(this);
@@ -149,6 +151,17 @@ void TfrmMain::Timer1Timer() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->CategoryButtons1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QTreeWidgetItem* item = ui->CategoryButtons1->itemAt(pos);
+        if (item && !item->parent()) {
+            if (event->type() == QEvent::MouseButtonPress)
+                item->setExpanded(!item->isExpanded());
+            return true;
+        }
+    }
     if (watched == ui->imgClose && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         ui->imgClose->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {

@@ -1,12 +1,21 @@
 #include <QCheckBox>
+#include <cstring>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "GuiSupport.h"
+#include "TfrmMainFixture.h"
+#include "axispages/TfrmMotSetAdv.h"
 #include "axispages/TfrmMotSetBasic.h"
+#include "axispages/TfrmMotSetEvent.h"
 #include "axispages/TfrmMotSetGen.h"
 #include "axispages/TfrmMotSetHome.h"
+#include "axispages/TfrmMotSetSpeed.h"
+#include "axispages/TfrmTitleMot.h"
+#include "devices/TfrmDiLogic.h"
+#include "devices/TfrmDioDevMap.h"
+#include "devices/TfrmDoLogic.h"
 #include "devices/TfrmMotDevMap.h"
 #include "mainwindow/TfrmMain.h"
 
@@ -29,12 +38,17 @@ class TfrmMainNavigationTest : public QObject {
         }
     }
 
+    std::unique_ptr<mainwin_test::ProgramDir> prog;
+
 private slots:
     void initTestCase() { FailOnAnyWarning(); }
+    void init() { prog = std::make_unique<mainwin_test::ProgramDir>(); }
+    void cleanup() { prog.reset(); }
 
     void startShowsTheMotionMapWithoutAxisPanel() {
         ScriptedDesktop desk;
         TfrmMain w;
+        mainwin_test::Timer(w)->stop();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.m_frmMotDevMap->isVisible());
@@ -47,6 +61,7 @@ private slots:
     void perAxisItemShowsPanelAndKeepsSelection() {
         ScriptedDesktop desk;
         TfrmMain w;
+        mainwin_test::Timer(w)->stop();
         DefineAxes({4, 4});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -72,6 +87,7 @@ private slots:
     void axisListShowsAtMost64Rows() {
         ScriptedDesktop desk;
         TfrmMain w;
+        mainwin_test::Timer(w)->stop();
         DefineAxes({8, 8, 8, 8, 8, 8, 8, 8, 8, 8});
         w.UpdateAxisList();
         QCOMPARE(w.GetNumDefinedAxes(), 80);
@@ -82,6 +98,7 @@ private slots:
     void blockedNavigationShowsMessageAndKeepsPage() {
         ScriptedDesktop desk;
         TfrmMain w;
+        mainwin_test::Timer(w)->stop();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.m_nFileSize = 88456;
@@ -92,6 +109,133 @@ private slots:
         QVERIFY(desk.boxes[0].icon == platform::Icon::Information);
         QVERIFY(w.m_frmMotDevMap->isVisible());
         QVERIFY(!w.m_frmMotSetGen->isVisible());
+    }
+    void rowFollowsTheIndexWhenTheMapShrinks() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        DefineAxes({4, 4});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1));
+        w.ListView1()->setCurrentItem(w.ListView1()->topLevelItem(5));
+        QCOMPARE(w.GetAxisSel(), 5);
+        w.CategoryButtons1()->setCurrentItem(Item(w, 0, 0));
+        DefineAxes({4});
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 4));  // Speed
+        QCOMPARE(w.ListView1()->topLevelItemCount(), 4);
+        QCOMPARE(w.GetAxisSel(), 0);
+        // Growing again keeps the row number that is selected.
+        w.ListView1()->setCurrentItem(w.ListView1()->topLevelItem(2));
+        DefineAxes({4, 8});
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 5));
+        QCOMPARE(w.ListView1()->topLevelItemCount(), 12);
+        QCOMPARE(w.GetAxisSel(), 2);
+    }
+
+    void clickOnTheEmptyListLeavesNoAxisUntilTheNextPerAxisItem() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        DefineAxes({2});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1));
+        w.ListView1()->setCurrentItem(w.ListView1()->topLevelItem(1));
+        QCOMPARE(w.GetAxisSel(), 1);
+        QTest::mouseClick(w.ListView1()->viewport(), Qt::LeftButton, {},
+                          QPoint(10, w.ListView1()->viewport()->height() - 5));
+        QCOMPARE(w.GetAxisSel(), -1);
+        QVERIFY(w.m_frmMotSetBasic->isVisible());
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 3));
+        QCOMPARE(w.GetAxisSel(), 0);
+    }
+
+    void noDefinedAxesGivesAnEmptyListAndCodeAllStaysEnabled() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 2));  // Advanced
+        QCOMPARE(w.ListView1()->topLevelItemCount(), 0);
+        QCOMPARE(w.GetAxisSel(), -1);
+        QVERIFY(w.m_frmMotSetAdv->isVisible());
+        QVERIFY(w.findChild<QPushButton*>("btnCodeAll")->isEnabled());
+        QVERIFY(w.findChild<QPushButton*>("btnCode")->isVisible());
+    }
+
+    void axisListShowsNamesFromTheDocument() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        DefineAxes({4});
+        std::strcpy(g_ZelBuffer.AxisData[2].Name, "Gantry X");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1));
+        QCOMPARE(w.ListView1()->topLevelItem(2)->text(0), QStringLiteral("2"));
+        QCOMPARE(w.ListView1()->topLevelItem(2)->text(1), QStringLiteral("Gantry X"));
+        // A rename made elsewhere shows at the next per-axis item.
+        w.CategoryButtons1()->setCurrentItem(Item(w, 1, 0));
+        std::strcpy(g_ZelBuffer.AxisData[2].Name, "Gantry Y");
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 4));
+        QCOMPARE(w.ListView1()->topLevelItem(2)->text(1), QStringLiteral("Gantry Y"));
+    }
+
+    void everyItemShowsItsPageAlone() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        DefineAxes({4});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget* pages[4][6] = {{w.m_frmMotDevMap, w.m_frmDioDevMap},
+                                {w.m_frmTitleMot},
+                                {w.m_frmMotSetGen, w.m_frmMotSetBasic, w.m_frmMotSetAdv, w.m_frmMotSetHome,
+                                 w.m_frmMotSetSpeed, w.m_frmMotSetEvent},
+                                {w.m_frmDiLogic, w.m_frmDoLogic}};
+        const QList<QWidget*> all = {w.m_frmMotDevMap,  w.m_frmDioDevMap,   w.m_frmTitleMot,    w.m_frmMotSetGen,
+                                     w.m_frmMotSetBasic, w.m_frmMotSetHome, w.m_frmMotSetSpeed, w.m_frmMotSetEvent,
+                                     w.m_frmMotSetAdv,  w.m_frmDiLogic,     w.m_frmDoLogic};
+        for (int c = 0; c < 4; ++c) {
+            for (int i = 0; i < w.CategoryButtons1()->topLevelItem(c)->childCount(); ++i) {
+                w.CategoryButtons1()->setCurrentItem(Item(w, c, i));
+                for (QWidget* p : all)
+                    QCOMPARE(p->isVisible(), p == pages[c][i]);
+                const bool perAxis = c == 2 && i >= 1;
+                QCOMPARE(w.findChild<QWidget*>("Panel1")->isVisible(), perAxis);
+                QCOMPARE(w.findChild<QPushButton*>("btnCode")->isVisible(), perAxis);
+                QCOMPARE(w.findChild<QPushButton*>("btnCodeAll")->isEnabled(), perAxis);
+                if (!perAxis)
+                    QCOMPARE(pages[c][i]->pos(), QPoint(235, 121));
+            }
+        }
+        QVERIFY(desk.boxes.empty());
+    }
+
+    void clickOnACategoryFoldsItAndKeepsThePage() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidget* tree = w.CategoryButtons1();
+        tree->setCurrentItem(Item(w, 1, 0));  // Motion Title
+        QVERIFY(w.m_frmTitleMot->isVisible());
+        const QRect header = tree->visualItemRect(tree->topLevelItem(2));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, header.center());
+        QVERIFY(!tree->topLevelItem(2)->isExpanded());
+        QCOMPARE(tree->currentItem(), Item(w, 1, 0));
+        QVERIFY(Item(w, 1, 0)->isSelected());
+        QVERIFY(w.m_frmTitleMot->isVisible());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, header.center());
+        QVERIFY(tree->topLevelItem(2)->isExpanded());
+        // Choosing the item already chosen runs nothing: not even the refusal of the blocked state.
+        w.m_nFileSize = 88456;
+        const QRect item = tree->visualItemRect(Item(w, 1, 0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item.center());
+        QVERIFY(desk.boxes.empty());
     }
 };
 

@@ -1,0 +1,439 @@
+// The document commands of the main window: New, Open, Save, Save As and Apply All, with their boxes,
+// dialogs, button states, the path label and the bytes of the files they write.
+#include "TfrmMainFixture.h"
+
+using namespace mainwin_test;
+
+namespace {
+
+const QString kFilter = QStringLiteral("ZEL File (Ver 2)|*.zel2");
+
+void CheckBox(const RecordedBox& box, const QString& text, const QString& caption, platform::Icon icon,
+              platform::Buttons buttons = platform::Buttons::OK) {
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.caption, caption);
+    QVERIFY(box.icon == icon);
+    QVERIFY(box.buttons == buttons);
+}
+
+void CheckFileErrorNaming(const RecordedBox& box, const QString& path) {
+    QCOMPARE(box.caption, QStringLiteral("File Error"));
+    QVERIFY(box.icon == platform::Icon::Stop);
+    QVERIFY2(box.text.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(box.text));
+}
+
+} // namespace
+
+class TfrmMainCommandsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramDir> prog;
+
+    // A window with the document `path` opened from `image`, unmodified.
+    std::unique_ptr<TfrmMain> WindowWithDocument(const QString& path, const TZelData_V2& image) {
+        WriteBytes(path, FileBytesOf(image));
+        auto w = MakeWindow();
+        StoreText8Path(path);
+        w->btnFileOpenClick(nullptr);
+        return w;
+    }
+    static void StoreText8Path(const QString& path) {
+        const QByteArray b = platform::ToLocal8Bit(path);
+        std::memset(g_szZelFilePath, 0, sizeof g_szZelFilePath);
+        std::memcpy(g_szZelFilePath, b.constData(), std::min<std::size_t>(b.size(), kMaxPathChars));
+    }
+
+private slots:
+    void initTestCase() {
+        FailOnAnyWarning();
+        UsePrivateSystemDirectory("zel_commands");
+    }
+    void cleanupTestCase() { RemovePrivateSystemDirectory(); }
+    void init() { prog = std::make_unique<ProgramDir>(); }
+    void cleanup() { prog.reset(); }
+
+    void newAsksForAFileAndWritesTheDefaults() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = MakeWindow();
+        g_ZelBuffer.AxisData[5].Dec = 77.0;
+        desk.fileNames = {docs / "new.zel2"};
+        QTest::mouseClick(Button(*w, "btnFileNew"), Qt::LeftButton);
+
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(desk.dialogs.size(), size_t(1));
+        QVERIFY(desk.dialogs[0].save);
+        QCOMPARE(desk.dialogs[0].title, QStringLiteral("New ZEL2 File"));
+        QCOMPARE(desk.dialogs[0].filter, kFilter);
+        QCOMPARE(desk.dialogs[0].defaultSuffix, QStringLiteral("zel2"));
+
+        QCOMPARE(ReadBytes(docs / "new.zel2"), FileBytesOf(g_ZelBuffer));
+        QCOMPARE(g_ZelBuffer.AxisData[5].Dec, DefaultImage()->AxisData[5].Dec);
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "new.zel2");
+        QCOMPARE(LabelText(*w), docs / "new.zel2");
+        QCOMPARE(LabelColour(*w), QColor(Qt::blue));
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
+        QVERIFY(!Button(*w, "btnConvert")->isEnabled());
+        QCOMPARE(w->m_nFileSize, 0L);
+    }
+
+    void newCancelledChangesNothing() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4}, "Kept");
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        desk.fileNames = {std::nullopt};
+        w->btnFileNewClick(Button(*w, "btnFileNew"));
+        QCOMPARE(desk.dialogs.size(), size_t(1));
+        QVERIFY(SameImage(g_ZelBuffer, *img));
+        QCOMPARE(LabelText(*w), docs / "a.zel2");
+        QCOMPARE(QDir(docs.dir.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    void newThatCannotBeWrittenIsReported() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4}, "Before");
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        w->SetModified(1);
+        desk.answers = {platform::IDNO};
+        desk.fileNames = {docs / "missing/new.zel2"};
+        w->btnFileNewClick(Button(*w, "btnFileNew"));
+
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        CheckFileErrorNaming(desk.boxes[1], docs / "missing/new.zel2");
+        QVERIFY(desk.boxes[1].text.contains(QStringLiteral("No such file or directory")));
+        // The document is reset; path, label, list and buttons keep their state.
+        QVERIFY(SameImage(g_ZelBuffer, *DefaultImage()));
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
+        QCOMPARE(LabelText(*w), docs / "a.zel2");
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 4);
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+        QVERIFY(!QFile::exists(docs / "missing/new.zel2"));
+    }
+
+    // The save question of New and Open: asked only with unsaved changes; Yes saves first, No does not;
+    // a cancelled dialog afterwards keeps the saved file and changes nothing else.
+    void saveQuestionOfNewAndOpen_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("cancel");
+        for (bool open : {false, true}) {
+            const char* cmd = open ? "Open" : "New";
+            QTest::addRow("%s unmodified", cmd) << open << false << int(platform::IDYES) << false;
+            QTest::addRow("%s No", cmd) << open << true << int(platform::IDNO) << false;
+            QTest::addRow("%s Yes", cmd) << open << true << int(platform::IDYES) << false;
+            QTest::addRow("%s Yes then cancel", cmd) << open << true << int(platform::IDYES) << true;
+            QTest::addRow("%s No then cancel", cmd) << open << true << int(platform::IDNO) << true;
+        }
+    }
+    void saveQuestionOfNewAndOpen() {
+        QFETCH(bool, open);
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, cancel);
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4});
+        auto other = ImageWithAxes({8}, "Other");
+        WriteBytes(docs / "other.zel2", FileBytesOf(*other));
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        g_ZelBuffer.AxisData[0].Vel = 4242.0;
+        auto edited = std::make_unique<TZelData_V2>(g_ZelBuffer);
+        if (modified)
+            w->SetModified(1);
+        desk.answers = {answer};
+        desk.fileNames = {cancel ? std::nullopt : std::optional<QString>(docs / (open ? "other.zel2" : "b.zel2"))};
+        if (open)
+            QTest::mouseClick(Button(*w, "btnFileOpen"), Qt::LeftButton);
+        else
+            QTest::mouseClick(Button(*w, "btnFileNew"), Qt::LeftButton);
+
+        const bool asked = modified;
+        QCOMPARE(desk.boxes.size(), size_t(asked ? 1 : 0));
+        if (asked)
+            CheckBox(desk.boxes[0], QStringLiteral("Save changes?"), QStringLiteral("File Error"),
+                     platform::Icon::Question, platform::Buttons::YesNo);
+        QCOMPARE(desk.dialogs.size(), size_t(1));
+        QCOMPARE(desk.dialogs[0].title, open ? QStringLiteral("Open ZEL2 File") : QStringLiteral("New ZEL2 File"));
+        QCOMPARE(desk.dialogs[0].save, !open);
+        const bool saved = asked && answer == platform::IDYES;
+        QCOMPARE(ReadBytes(docs / "a.zel2"), FileBytesOf(saved ? *edited : *img));
+        if (cancel) {
+            QVERIFY(SameImage(g_ZelBuffer, *edited));
+            QCOMPARE(LabelText(*w), docs / "a.zel2");
+            QCOMPARE(Button(*w, "btnFileSave")->isEnabled(), modified && !saved);
+        } else {
+            QCOMPARE(LabelText(*w), docs / (open ? "other.zel2" : "b.zel2"));
+            QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+            if (open)
+                QVERIFY(SameImage(g_ZelBuffer, *other));
+        }
+    }
+
+    void openOfACurrentFileRefreshes() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = MakeWindow();
+        auto img = ImageWithAxes({4, 2}, "Opened");
+        // A file of version 2.0: the read upgrades it.
+        auto bytes = FileBytesOf(*img);
+        bytes[2] = 0;
+        WriteBytes(docs / "v20.zel2", bytes);
+        desk.fileNames = {docs / "v20.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(desk.dialogs.size(), size_t(1));
+        QVERIFY(!desk.dialogs[0].save);
+        QCOMPARE(desk.dialogs[0].filter, kFilter);
+        QCOMPARE(desk.dialogs[0].defaultSuffix, QStringLiteral("zel2"));
+        QCOMPARE(w->m_nFileSize, 88652L);
+        QCOMPARE(g_ZelBuffer.AxisData[7].MaxSpeed, 655350.0);
+        QCOMPARE(g_ZelBuffer.AxisData[0].Vel, img->AxisData[0].Vel);
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 6);
+        QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("Opened"));
+        QCOMPARE(w->GetAxisSel(), 0);
+        QCOMPARE(LabelText(*w), docs / "v20.zel2");
+        QCOMPARE(LabelColour(*w), QColor(Qt::blue));
+        QVERIFY(!Button(*w, "btnConvert")->isEnabled());
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
+        QVERIFY(w->m_strConvSrcPath.empty());
+    }
+
+    void openOfAnOlderFileBlocksAndRefreshesNothing() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4}, "Previous");
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        w->SetModified(1);
+        std::vector<uint8_t> older(88456, 0);
+        older[0] = 2;
+        older[2] = 3;
+        older[404] = 9;  // the older body read as if it had the current layout
+        WriteBytes(docs / "old.zel2", older);
+        desk.answers = {platform::IDNO};
+        desk.fileNames = {docs / "old.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+
+        QCOMPARE(w->m_nFileSize, 88456L);
+        QCOMPARE(g_ZelBuffer.MotDevMap.nNumDevs, 9);
+        QCOMPARE(w->m_strConvSrcPath, S(docs / "old.zel2"));
+        QVERIFY(Button(*w, "btnConvert")->isEnabled());
+        QCOMPARE(LabelText(*w), docs / "old.zel2");
+        QCOMPARE(LabelColour(*w), QColor(Qt::blue));
+        // No refresh: the list and the buttons keep what they had.
+        QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("Previous"));
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+        QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
+
+        // Saving, saving as or applying the unconverted bytes is refused.
+        desk.boxes.clear();
+        desk.fileNames = {docs / "copy.zel2"};
+        w->btnFileSaveClick(Button(*w, "btnFileSave"));
+        w->btnFileSaveAsClick(Button(*w, "btnFileSaveAs"));
+        w->btnApplyAllClick(Button(*w, "btnApplyAll"));
+        QCOMPARE(desk.boxes.size(), size_t(3));
+        for (const auto& box : desk.boxes)
+            CheckBox(box, QStringLiteral("Convert to 64bit ZEL file first."), QStringLiteral("Information"),
+                     platform::Icon::Information);
+        QCOMPARE(desk.dialogs.size(), size_t(1));  // only Open's
+        QCOMPARE(ReadBytes(docs / "old.zel2"), older);
+        QVERIFY(!QFile::exists(docs / "copy.zel2"));
+
+        // New does not end the blocked state; Convert stays enabled with the older file as its source.
+        desk.boxes.clear();
+        desk.answers = {platform::IDNO};
+        desk.fileNames = {docs / "fresh.zel2"};
+        w->btnFileNewClick(Button(*w, "btnFileNew"));
+        QVERIFY(QFile::exists(docs / "fresh.zel2"));
+        QVERIFY(Button(*w, "btnConvert")->isEnabled());
+        QCOMPARE(w->m_strConvSrcPath, S(docs / "old.zel2"));
+        w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(2)->child(0));
+        QCOMPARE(desk.boxes.back().text, QStringLiteral("Convert to 64bit ZEL file first."));
+    }
+
+    void openThatCannotReadChangesNothing() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4}, "Kept");
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        QVERIFY(QDir().mkpath(docs / "folder.zel2"));
+        desk.fileNames = {docs / "folder.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckFileErrorNaming(desk.boxes[0], docs / "folder.zel2");
+        QVERIFY(SameImage(g_ZelBuffer, *img));
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
+        QCOMPARE(LabelText(*w), docs / "a.zel2");
+        QCOMPARE(w->m_nFileSize, 88652L);
+        QVERIFY(!Button(*w, "btnConvert")->isEnabled());
+        QVERIFY(w->m_strConvSrcPath.empty());
+
+        // Without a sender: a document path that names nothing.
+        desk.boxes.clear();
+        StoreText8Path(docs / "gone.zel2");
+        w->btnFileOpenClick(nullptr);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckFileErrorNaming(desk.boxes[0], docs / "gone.zel2");
+        QVERIFY(SameImage(g_ZelBuffer, *img));
+    }
+
+    void saveWritesTheDocument() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithDocument(docs / "a.zel2", *ImageWithAxes({4}));
+        g_ZelBuffer.AxisData[3].Vel = 99.5;
+        g_ZelBuffer.dwDoLogic[2] = 0x80000001u;
+        w->SetModified(1);
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+        QTest::mouseClick(Button(*w, "btnFileSave"), Qt::LeftButton);
+
+        QVERIFY(desk.boxes.empty());
+        QVERIFY(desk.dialogs.empty());
+        const auto bytes = ReadBytes(docs / "a.zel2");
+        QCOMPARE(bytes, FileBytesOf(g_ZelBuffer));
+        QCOMPARE(bytes.size(), size_t(88652));
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    void saveWithoutADocument() {
+        ScriptedDesktop desk;
+        auto w = MakeWindow();
+        w->SetModified(1);
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        w->btnFileSaveClick(Button(*w, "btnFileSave"));
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckBox(desk.boxes[0], QStringLiteral("No file was opened!"), QStringLiteral("File Error"),
+                 platform::Icon::Stop);
+    }
+
+    void saveThatCannotBeWrittenKeepsSaveEnabled() {
+        ScriptedDesktop desk;
+        auto docs = std::make_unique<DocDir>();
+        const QString path = *docs / "a.zel2";
+        auto w = WindowWithDocument(path, *ImageWithAxes({4}));
+        w->SetModified(1);
+        docs.reset();
+        w->btnFileSaveClick(Button(*w, "btnFileSave"));
+
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckFileErrorNaming(desk.boxes[0], path);
+        QVERIFY(desk.boxes[0].text.contains(QStringLiteral("No such file or directory")));
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    void saveAsWritesAndRenames() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4});
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        g_ZelBuffer.AxisData[1].HomeVel = 12.0;
+        w->SetModified(1);
+        desk.fileNames = {docs / "b.zel2"};
+        QTest::mouseClick(Button(*w, "btnFileSaveAs"), Qt::LeftButton);
+
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(desk.dialogs.size(), size_t(1));
+        QVERIFY(desk.dialogs[0].save);
+        QCOMPARE(desk.dialogs[0].title, QStringLiteral("Save As..."));
+        QCOMPARE(desk.dialogs[0].filter, kFilter);
+        QCOMPARE(ReadBytes(docs / "b.zel2"), FileBytesOf(g_ZelBuffer));
+        QCOMPARE(ReadBytes(docs / "a.zel2"), FileBytesOf(*img));
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "b.zel2");
+        QCOMPARE(LabelText(*w), docs / "b.zel2");
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    void saveAsKeepsTheLabelColour() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = MakeWindow();  // "Not opened", red
+        desk.fileNames = {docs / "first.zel2"};
+        w->btnFileSaveAsClick(nullptr);
+        QCOMPARE(LabelText(*w), docs / "first.zel2");
+        QCOMPARE(LabelColour(*w), QColor(Qt::red));
+        QCOMPARE(ReadBytes(docs / "first.zel2"), FileBytesOf(g_ZelBuffer));
+    }
+
+    void saveAsCancelledOrFailingChangesNothing() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithDocument(docs / "a.zel2", *ImageWithAxes({4}));
+        w->SetModified(1);
+        desk.fileNames = {std::nullopt, docs / "missing/b.zel2"};
+        w->btnFileSaveAsClick(nullptr);
+        QVERIFY(desk.boxes.empty());
+        w->btnFileSaveAsClick(nullptr);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckFileErrorNaming(desk.boxes[0], docs / "missing/b.zel2");
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
+        QCOMPARE(LabelText(*w), docs / "a.zel2");
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    void aPathTooLongForTheDocumentIsRefused() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4});
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        const QString longName = docs / (QString(300, QLatin1Char('x')) + QStringLiteral(".zel2"));
+        desk.fileNames = {longName, longName};
+        w->btnFileSaveAsClick(nullptr);
+        w->btnFileNewClick(Button(*w, "btnFileNew"));
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        for (const auto& box : desk.boxes) {
+            QCOMPARE(box.caption, QStringLiteral("File Error"));
+            QVERIFY(box.text.contains(longName));
+        }
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
+        QVERIFY(SameImage(g_ZelBuffer, *img));
+    }
+
+    void setModifiedNeedsADocumentPath() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = MakeWindow();
+        w->SetModified(1);
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        StoreText8Path(docs / "x.zel2");
+        w->SetModified(0);
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        w->SetModified(1);
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    void applyAllWithoutADocument() {
+        ScriptedDesktop desk;
+        auto w = MakeWindow();
+        QTest::mouseClick(Button(*w, "btnApplyAll"), Qt::LeftButton);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckBox(desk.boxes[0], QStringLiteral("No file was opened!"), QStringLiteral("File Error"),
+                 platform::Icon::Stop);
+    }
+
+    void countsOfDefinedAxesAndChannels() {
+        ScriptedDesktop desk;
+        auto w = MakeWindow();
+        *static_cast<TZelData_V2*>(&g_ZelBuffer) = *ImageWithAxes({4, 8, 2});
+        QCOMPARE(w->GetNumDefinedAxes(), 14);
+        g_ZelBuffer.MotDevMap.nNumDevs = 0;
+        QCOMPARE(w->GetNumDefinedAxes(), 0);
+        // A damaged count above 16 reads the 16 records only.
+        for (auto& it : g_ZelBuffer.MotDevMap.Items)
+            it.nNumAxes = 1;
+        g_ZelBuffer.MotDevMap.nNumDevs = 40;
+        QCOMPARE(w->GetNumDefinedAxes(), 16);
+        g_ZelBuffer.DioDevMap.nTotalDi = 0xFFFF;
+        g_ZelBuffer.DioDevMap.nTotalDo = 96;
+        QCOMPARE(w->GetNumDefinedDi(), 65535);
+        QCOMPARE(w->GetNumDefinedDo(), 96);
+    }
+};
+
+QTEST_MAIN(TfrmMainCommandsTest)
+#include "TfrmMainCommandsTest.moc"
