@@ -172,17 +172,30 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMain::On_imgCloseClick() {
+    if (!AskSaveBeforeClosing())
+        return;
+    m_bClosingFromImage = true;
+    close();
+    m_bClosingFromImage = false;
+}
+
+// "Save changes?" while Save is enabled; false when the window must stay open: the user wanted to save
+// and the save failed (it has told why), so closing would lose the changes.
+bool TfrmMain::AskSaveBeforeClosing() {
     if (ui->btnFileSave->isEnabled() &&
         platform::MessageBox(this, QStringLiteral("Save changes?"), QStringLiteral("Confirm"),
-                             platform::Icon::Question, platform::Buttons::YesNo) == platform::IDYES) {
-        // A save that failed has told the user why; closing now would lose the changes.
-        if (!SaveDocument())
-            return;
-    }
-    close();
+                             platform::Icon::Question, platform::Buttons::YesNo) == platform::IDYES)
+        return SaveDocument();
+    return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // While the window wears the desktop's ordinary frame, that frame's close button is the title bar's
+    // close button, and asks as the close image does.
+    if (!m_bClosingFromImage && !windowFlags().testFlag(Qt::FramelessWindowHint) && !AskSaveBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
 }

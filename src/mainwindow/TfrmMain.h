@@ -108,6 +108,7 @@ private:
     bool IsOlderLayoutLoaded() const;
     bool RefuseWhileOlderLayout();
     bool AskSaveChanges(QObject* sender);
+    bool AskSaveBeforeClosing();
     bool SaveDocument();
     std::optional<std::string> ChooseFile(bool save, const QString& title);
     void ShowDocumentPath(const char* path);
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<Ui::TfrmMain> ui;
     QTimer* Timer1 = nullptr;
     bool m_bInitial = false; // set by the first timer tick, which alone acts
+    bool m_bClosingFromImage = false;
 };
 
 // The main window of the process (the pages reach it through this global).

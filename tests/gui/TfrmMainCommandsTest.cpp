@@ -145,7 +145,8 @@ private slots:
         if (modified)
             w->SetModified(1);
         desk.answers = {answer};
-        desk.fileNames = {cancel ? std::nullopt : std::optional<QString>(docs / (open ? "other.zel2" : "b.zel2"))};
+        desk.fileNames = {cancel ? std::nullopt
+                                 : std::optional<QString>(docs / (open ? "other.zel2" : "b.zel2"))};
         if (open)
             QTest::mouseClick(Button(*w, "btnFileOpen"), Qt::LeftButton);
         else
@@ -157,7 +158,8 @@ private slots:
             CheckBox(desk.boxes[0], QStringLiteral("Save changes?"), QStringLiteral("File Error"),
                      platform::Icon::Question, platform::Buttons::YesNo);
         QCOMPARE(desk.dialogs.size(), size_t(1));
-        QCOMPARE(desk.dialogs[0].title, open ? QStringLiteral("Open ZEL2 File") : QStringLiteral("New ZEL2 File"));
+        QCOMPARE(desk.dialogs[0].title,
+                 open ? QStringLiteral("Open ZEL2 File") : QStringLiteral("New ZEL2 File"));
         QCOMPARE(desk.dialogs[0].save, !open);
         const bool saved = asked && answer == platform::IDYES;
         QCOMPARE(ReadBytes(docs / "a.zel2"), FileBytesOf(saved ? *edited : *img));
@@ -213,7 +215,7 @@ private slots:
         std::vector<uint8_t> older(88456, 0);
         older[0] = 2;
         older[2] = 3;
-        older[404] = 9;  // the older body read as if it had the current layout
+        older[404] = 9; // the older body read as if it had the current layout
         WriteBytes(docs / "old.zel2", older);
         desk.answers = {platform::IDNO};
         desk.fileNames = {docs / "old.zel2"};
@@ -240,7 +242,7 @@ private slots:
         for (const auto& box : desk.boxes)
             CheckBox(box, QStringLiteral("Convert to 64bit ZEL file first."), QStringLiteral("Information"),
                      platform::Icon::Information);
-        QCOMPARE(desk.dialogs.size(), size_t(1));  // only Open's
+        QCOMPARE(desk.dialogs.size(), size_t(1)); // only Open's
         QCOMPARE(ReadBytes(docs / "old.zel2"), older);
         QVERIFY(!QFile::exists(docs / "copy.zel2"));
 
@@ -352,7 +354,7 @@ private slots:
     void saveAsKeepsTheLabelColour() {
         ScriptedDesktop desk;
         DocDir docs;
-        auto w = MakeWindow();  // "Not opened", red
+        auto w = MakeWindow(); // "Not opened", red
         desk.fileNames = {docs / "first.zel2"};
         w->btnFileSaveAsClick(nullptr);
         QCOMPARE(LabelText(*w), docs / "first.zel2");

@@ -14,13 +14,13 @@ std::vector<uint8_t> OlderFile(std::size_t size = 88456) {
     f[0] = 2;
     f[2] = 1;
     uint8_t* body = f.data() + 404;
-    body[0] = 4;  // nNumDevs
+    body[0] = 4; // nNumDevs
     for (int d = 0; d < 4; ++d) {
         uint8_t* rec = body + 4 + 20 * d;
         rec[0] = 0x04;
-        rec[1] = 0xC8;     // wDevId 0xC804
-        rec[6] = 1;        // nNumAxes
-        rec[8] = uint8_t(d);  // nFirstAxis
+        rec[1] = 0xC8;       // wDevId 0xC804
+        rec[6] = 1;          // nNumAxes
+        rec[8] = uint8_t(d); // nFirstAxis
     }
     const uint8_t sdk[4] = {0x11, 0x22, 0x33, 0x44};
     std::memcpy(body + 0x014 + 20 * 3, sdk, 4);
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(Button(*w, "btnConvert")->isEnabled());
         w->CategoryButtons1()->setCurrentItem(Item(*w, 2, 0));
-        QCOMPARE(desk.boxes.size(), size_t(1));  // blocked
+        QCOMPARE(desk.boxes.size(), size_t(1)); // blocked
         desk.boxes.clear();
 
         desk.fileNames = {docs / "new.zel2"};
@@ -129,7 +129,8 @@ private slots:
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("Conversion Result"));
         const auto result = ReadBytes(docs / "new.zel2");
         QCOMPARE(result.size(), size_t(88652));
-        QVERIFY(std::all_of(result.begin() + 404 + 0x190 + 11 * 32, result.end(), [](uint8_t b) { return b == 0; }));
+        QVERIFY(std::all_of(result.begin() + 404 + 0x190 + 11 * 32, result.end(),
+                            [](uint8_t b) { return b == 0; }));
         QCOMPARE(w->m_nFileSize, 88652L);
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         w->CategoryButtons1()->setCurrentItem(Item(*w, 2, 0));

@@ -1,8 +1,8 @@
 #include <QCheckBox>
-#include <cstring>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cstring>
 
 #include "GuiSupport.h"
 #include "TfrmMainFixture.h"
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(w.GetAxisSel(), 5);
         w.CategoryButtons1()->setCurrentItem(Item(w, 0, 0));
         DefineAxes({4});
-        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 4));  // Speed
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 4)); // Speed
         QCOMPARE(w.ListView1()->topLevelItemCount(), 4);
         QCOMPARE(w.GetAxisSel(), 0);
         // Growing again keeps the row number that is selected.
@@ -157,7 +157,7 @@ private slots:
         mainwin_test::Timer(w)->stop();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 2));  // Advanced
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 2)); // Advanced
         QCOMPARE(w.ListView1()->topLevelItemCount(), 0);
         QCOMPARE(w.GetAxisSel(), -1);
         QVERIFY(w.m_frmMotSetAdv->isVisible());
@@ -195,9 +195,10 @@ private slots:
                                 {w.m_frmMotSetGen, w.m_frmMotSetBasic, w.m_frmMotSetAdv, w.m_frmMotSetHome,
                                  w.m_frmMotSetSpeed, w.m_frmMotSetEvent},
                                 {w.m_frmDiLogic, w.m_frmDoLogic}};
-        const QList<QWidget*> all = {w.m_frmMotDevMap,  w.m_frmDioDevMap,   w.m_frmTitleMot,    w.m_frmMotSetGen,
-                                     w.m_frmMotSetBasic, w.m_frmMotSetHome, w.m_frmMotSetSpeed, w.m_frmMotSetEvent,
-                                     w.m_frmMotSetAdv,  w.m_frmDiLogic,     w.m_frmDoLogic};
+        const QList<QWidget*> all = {w.m_frmMotDevMap,   w.m_frmDioDevMap,   w.m_frmTitleMot,
+                                     w.m_frmMotSetGen,   w.m_frmMotSetBasic, w.m_frmMotSetHome,
+                                     w.m_frmMotSetSpeed, w.m_frmMotSetEvent, w.m_frmMotSetAdv,
+                                     w.m_frmDiLogic,     w.m_frmDoLogic};
         for (int c = 0; c < 4; ++c) {
             for (int i = 0; i < w.CategoryButtons1()->topLevelItem(c)->childCount(); ++i) {
                 w.CategoryButtons1()->setCurrentItem(Item(w, c, i));
@@ -221,7 +222,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTreeWidget* tree = w.CategoryButtons1();
-        tree->setCurrentItem(Item(w, 1, 0));  // Motion Title
+        tree->setCurrentItem(Item(w, 1, 0)); // Motion Title
         QVERIFY(w.m_frmTitleMot->isVisible());
         const QRect header = tree->visualItemRect(tree->topLevelItem(2));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, header.center());

@@ -281,6 +281,31 @@ private slots:
         QVERIFY(QFile::exists(prog.CfgPath()));
     }
 
+    void ordinaryFrameCloseAsksLikeTheCloseImage() {
+        ProgramDir prog;
+        DocDir docs;
+        const QString doc = docs / "doc.zel2";
+        for (bool frameless : {false, true}) {
+            ScriptedDesktop desk;
+            WriteBytes(doc, FileBytesOf(*DefaultImage()));
+            prog.WriteCfg(doc);
+            auto w = MakeWindow();
+            if (frameless)
+                w->setWindowFlag(Qt::FramelessWindowHint);
+            w->Timer1Timer();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            g_ZelBuffer.AxisData[0].Vel = 5.0;
+            w->SetModified(1);
+            desk.answers = {platform::IDYES};
+            QVERIFY(w->close());
+            // Only the close image asks once the window has no frame of the desktop's.
+            QCOMPARE(desk.boxes.size(), size_t(frameless ? 0 : 1));
+            QCOMPARE(ReadBytes(doc) == FileBytesOf(g_ZelBuffer), !frameless);
+            QCOMPARE(prog.RecordedPath(), doc);
+        }
+    }
+
     void failedSaveOnClosingKeepsTheWindowOpen() {
         ScriptedDesktop desk;
         ProgramDir prog;
@@ -303,6 +328,18 @@ private slots:
         QVERIFY(desk.boxes[1].text.contains(doc));
         QVERIFY(w->isVisible());
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+        QVERIFY(!QFile::exists(prog.CfgPath()) || prog.RecordedPath() == doc);
+
+        // The same through the desktop's frame.
+        desk.answers = {platform::IDYES};
+        QVERIFY(!w->close());
+        QCOMPARE(desk.boxes.size(), size_t(4));
+        QCOMPARE(desk.boxes[3].caption, QStringLiteral("File Error"));
+        QVERIFY(w->isVisible());
+        // No answers the question and closes without saving.
+        desk.answers = {platform::IDNO};
+        QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
     }
 };
 
