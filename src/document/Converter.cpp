@@ -72,7 +72,8 @@ TZelConverter::TZelConverter(std::span<const uint8_t> source) : m_Source(source)
 std::size_t TZelConverter::Read(int nRead) {
     const std::size_t want = static_cast<std::size_t>(std::clamp(nRead, 0, kConvBufSize));
     const std::size_t got = std::min(want, m_Source.size() - m_Pos);
-    std::memcpy(m_ConvBuf.data(), m_Source.data() + m_Pos, got);
+    if (got > 0)  // an empty source has no data pointer to copy from
+        std::memcpy(m_ConvBuf.data(), m_Source.data() + m_Pos, got);
     m_Pos += got;
     return got;
 }
