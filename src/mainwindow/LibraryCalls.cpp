@@ -1,6 +1,7 @@
 #include "mainwindow/LibraryCalls.h"
 
 #include "document/ZelData.h"
+#include "motionlib/QmxBinding.h"
 
 namespace libcall {
 
@@ -9,31 +10,28 @@ std::function<int()>& Binder() {
     static std::function<int()> binder;
     return binder;
 }
-bool g_loaded = false;
 } // namespace
 
 int Bind() {
-    const int rc = Binder() ? Binder()() : 1;
-    g_loaded = rc != 0;
-    return rc;
+    if (Binder())
+        return Binder()();
+    return g_hQmxDll != nullptr ? 1 : qmxLoadDll();
 }
 
 void SetBinder(std::function<int()> binder) {
     Binder() = std::move(binder);
 }
 
-bool Loaded() {
-    return g_loaded;
+void LoadDevices() {
+    if (qmxGnDeviceLoad == nullptr)
+        return;
+    int count = 0;
+    (void)qmxGnDeviceLoad(0, &count);
 }
 
-void LoadDevices() {}
-
-void HandMapsOver(int) {}
-
-int ApplyImage() {
-    return 0;
+void HandMapsOver(int which) {
+    if (qmxAdvInitFromZelBuffer_MapOnly != nullptr)
+        (void)qmxAdvInitFromZelBuffer_MapOnly(&g_ZelBuffer, which);
 }
-
-void ShowLastError(QWidget*) {}
 
 } // namespace libcall

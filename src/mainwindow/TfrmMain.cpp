@@ -23,6 +23,7 @@
 #include "mainwindow/LibraryCalls.h"
 #include "mainwindow/ZelConfig.h"
 #include "platform/Platform.h"
+#include "platform/QmxGuard.h"
 #include "ui_TfrmMain.h"
 
 TfrmMain* frmMain = nullptr;
@@ -70,8 +71,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     m_strConvSrcPath.clear();
     platform::DebugOutput("Debug Test");
     if (libcall::Bind() == 0)
-        platform::MessageBox(this, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"),
-                             QStringLiteral("File Error"), platform::Icon::Stop);
+        platform::ShowQmxLoadFailure(this);
     g_szZelFilePath[0] = '\0';
     ::ResetZelStructure(g_ZelBuffer);
     libcall::LoadDevices();

@@ -11,7 +11,9 @@
 #include "document/ZelFile.h"
 #include "mainwindow/LibraryCalls.h"
 #include "mainwindow/TfrmMain.h"
+#include "motionlib/QmxBinding.h"
 #include "platform/Platform.h"
+#include "platform/QmxGuard.h"
 #include "ui_TfrmMain.h"
 
 namespace {
@@ -206,15 +208,14 @@ void TfrmMain::btnApplyAllClick(QObject*) {
     }
     if (RefuseWhileOlderLayout())
         return;
-    if (!libcall::Loaded()) {
-        ShowFileError(QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+    if (!platform::RequireQmx(this, qmxAdvInitFromZelBuffer, qmxErrShowLast))
         return;
-    }
-    if (libcall::ApplyImage() == 0)
+    // The image as it stands: no page is collected first.
+    if (qmxAdvInitFromZelBuffer(&g_ZelBuffer) == 0)
         platform::MessageBox(this, QStringLiteral("All ZEL properties are applied successfully!"),
                              QStringLiteral("Message"), platform::Icon::None);
     else
-        libcall::ShowLastError(this);
+        (void)qmxErrShowLast(static_cast<QWidget*>(this));
 }
 
 void TfrmMain::btnConvertClick(QObject* sender) {

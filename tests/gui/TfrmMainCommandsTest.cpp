@@ -28,6 +28,7 @@ class TfrmMainCommandsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ProgramDir> prog;
+    std::unique_ptr<FakeQmx> fake;
 
     // A window with the document `path` opened from `image`, unmodified.
     std::unique_ptr<TfrmMain> WindowWithDocument(const QString& path, const TZelData_V2& image) {
@@ -49,8 +50,14 @@ private slots:
         UsePrivateSystemDirectory("zel_commands");
     }
     void cleanupTestCase() { RemovePrivateSystemDirectory(); }
-    void init() { prog = std::make_unique<ProgramDir>(); }
-    void cleanup() { prog.reset(); }
+    void init() {
+        prog = std::make_unique<ProgramDir>();
+        fake = std::make_unique<FakeQmx>();
+    }
+    void cleanup() {
+        fake.reset();
+        prog.reset();
+    }
 
     void newAsksForAFileAndWritesTheDefaults() {
         ScriptedDesktop desk;
@@ -76,6 +83,8 @@ private slots:
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         QCOMPARE(w->m_nFileSize, 0L);
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
+                 std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)"});
     }
 
     void newCancelledChangesNothing() {
@@ -179,6 +188,7 @@ private slots:
         ScriptedDesktop desk;
         DocDir docs;
         auto w = MakeWindow();
+        fake->calls.clear();
         auto img = ImageWithAxes({4, 2}, "Opened");
         // A file of version 2.0: the read upgrades it.
         auto bytes = FileBytesOf(*img);
@@ -204,6 +214,10 @@ private slots:
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
         QVERIFY(w->m_strConvSrcPath.empty());
+        // The maps read reach the library.
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
+                 std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)"});
+        QCOMPARE(std::memcmp(fake->lastImage.data(), &g_ZelBuffer, sizeof g_ZelBuffer), 0);
     }
 
     void openOfAnOlderFileBlocksAndRefreshesNothing() {
@@ -219,7 +233,9 @@ private slots:
         WriteBytes(docs / "old.zel2", older);
         desk.answers = {platform::IDNO};
         desk.fileNames = {docs / "old.zel2"};
+        fake->calls.clear();
         w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        QVERIFY(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").empty());
 
         QCOMPARE(w->m_nFileSize, 88456L);
         QCOMPARE(g_ZelBuffer.MotDevMap.nNumDevs, 9);
@@ -412,10 +428,41 @@ private slots:
     void applyAllWithoutADocument() {
         ScriptedDesktop desk;
         auto w = MakeWindow();
+        fake->calls.clear();
         QTest::mouseClick(Button(*w, "btnApplyAll"), Qt::LeftButton);
         QCOMPARE(desk.boxes.size(), size_t(1));
         CheckBox(desk.boxes[0], QStringLiteral("No file was opened!"), QStringLiteral("File Error"),
                  platform::Icon::Stop);
+        QVERIFY(fake->calls.empty());
+    }
+
+    void applyAllSendsTheImageAsItStands() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithDocument(docs / "a.zel2", *ImageWithAxes({4}));
+        g_ZelBuffer.AxisData[3].Vel = 321.0; // edited, not saved
+        w->SetModified(1);
+        fake->calls.clear();
+        QTest::mouseClick(Button(*w, "btnApplyAll"), Qt::LeftButton);
+
+        QCOMPARE(fake->calls, std::vector<std::string>{"qmxAdvInitFromZelBuffer"});
+        QCOMPARE(std::memcmp(fake->lastImage.data(), &g_ZelBuffer, sizeof g_ZelBuffer), 0);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckBox(desk.boxes[0], QStringLiteral("All ZEL properties are applied successfully!"),
+                 QStringLiteral("Message"), platform::Icon::None);
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    void applyAllFailureShowsOnlyTheLibrarysMessage() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithDocument(docs / "a.zel2", *ImageWithAxes({4}));
+        fake->calls.clear();
+        fake->FailNext("qmxAdvInitFromZelBuffer", 7);
+        w->btnApplyAllClick(Button(*w, "btnApplyAll"));
+        QCOMPARE(fake->calls, (std::vector<std::string>{"qmxAdvInitFromZelBuffer", "qmxErrShowLast"}));
+        QCOMPARE(fake->errShownWith, std::vector<void*>{static_cast<QWidget*>(w.get())});
+        QVERIFY(desk.boxes.empty());
     }
 
     void countsOfDefinedAxesAndChannels() {

@@ -41,6 +41,7 @@ class TfrmMainConverterTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ProgramDir> prog;
+    std::unique_ptr<FakeQmx> fake;
 
     // A shown window that opened `older` through the Open button (with the answer No to nothing asked).
     std::unique_ptr<TfrmMain> WindowWithOlderFile(ScriptedDesktop& desk, const QString& path,
@@ -60,8 +61,14 @@ private slots:
         UsePrivateSystemDirectory("zel_converter");
     }
     void cleanupTestCase() { RemovePrivateSystemDirectory(); }
-    void init() { prog = std::make_unique<ProgramDir>(); }
-    void cleanup() { prog.reset(); }
+    void init() {
+        prog = std::make_unique<ProgramDir>();
+        fake = std::make_unique<FakeQmx>();
+    }
+    void cleanup() {
+        fake.reset();
+        prog.reset();
+    }
 
     void completeSourceConvertsAndEndsTheBlockedState() {
         ScriptedDesktop desk;
@@ -75,7 +82,13 @@ private slots:
         desk.boxes.clear();
 
         desk.fileNames = {docs / "new.zel2"};
+        fake->calls.clear();
         QTest::mouseClick(Button(*w, "btnConvert"), Qt::LeftButton);
+        // The emptied maps first, then the converted ones.
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
+                 (std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)",
+                                           "qmxAdvInitFromZelBuffer_MapOnly(2)"}));
+        QCOMPARE(std::memcmp(fake->lastImage.data(), &g_ZelBuffer, sizeof g_ZelBuffer), 0);
 
         QCOMPARE(desk.dialogs.size(), size_t(1));
         QVERIFY(desk.dialogs[0].save);
@@ -120,6 +133,7 @@ private slots:
         DocDir docs;
         const auto older = OlderFile(1000);
         auto w = WindowWithOlderFile(desk, docs / "short.zel2", older);
+        fake->calls.clear();
         QCOMPARE(w->m_nFileSize, 1000L);
         desk.fileNames = {docs / "new.zel2"};
         w->btnConvertClick(Button(*w, "btnConvert"));
@@ -133,6 +147,7 @@ private slots:
                             [](uint8_t b) { return b == 0; }));
         QCOMPARE(w->m_nFileSize, 88652L);
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").size(), size_t(2));
         w->CategoryButtons1()->setCurrentItem(Item(*w, 2, 0));
         QCOMPARE(desk.boxes.size(), size_t(1));
     }
@@ -175,7 +190,9 @@ private slots:
         DocDir docs;
         auto w = WindowWithOlderFile(desk, docs / "old.zel2", OlderFile());
         auto before = std::make_unique<TZelData_V2>(g_ZelBuffer);
+        fake->calls.clear();
         auto checkUnchanged = [&] {
+            QVERIFY(fake->calls.empty());
             QVERIFY(SameImage(g_ZelBuffer, *before));
             QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "old.zel2");
             QCOMPARE(LabelText(*w), docs / "old.zel2");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeQmx.h"
 #include "GuiSupport.h"
 #include "document/ZelData.h"
 #include "document/ZelFile.h"

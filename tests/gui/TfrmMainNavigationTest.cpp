@@ -39,11 +39,18 @@ class TfrmMainNavigationTest : public QObject {
     }
 
     std::unique_ptr<mainwin_test::ProgramDir> prog;
+    std::unique_ptr<FakeQmx> fake;
 
 private slots:
     void initTestCase() { FailOnAnyWarning(); }
-    void init() { prog = std::make_unique<mainwin_test::ProgramDir>(); }
-    void cleanup() { prog.reset(); }
+    void init() {
+        prog = std::make_unique<mainwin_test::ProgramDir>();
+        fake = std::make_unique<FakeQmx>();
+    }
+    void cleanup() {
+        fake.reset();
+        prog.reset();
+    }
 
     void startShowsTheMotionMapWithoutAxisPanel() {
         ScriptedDesktop desk;

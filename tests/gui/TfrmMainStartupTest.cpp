@@ -14,6 +14,8 @@ const QString kWillBeOpened =
 class TfrmMainStartupTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<FakeQmx> fake;
+
 private slots:
     void initTestCase() {
         FailOnAnyWarning();
@@ -23,8 +25,12 @@ private slots:
     void init() {
         QFile::remove(DefaultDocumentPath());
         libcall::SetBinder({});
+        fake = std::make_unique<FakeQmx>();
     }
-    void cleanup() { libcall::SetBinder({}); }
+    void cleanup() {
+        fake.reset();
+        libcall::SetBinder({});
+    }
 
     void windowStartsWithTheTimerAndNoDocument() {
         ScriptedDesktop desk;
@@ -40,6 +46,9 @@ private slots:
         QVERIFY(!Button(w, "btnConvert")->isEnabled());
         QCOMPARE(w.windowTitle(), QStringLiteral("ZEL Builder V2"));
         QVERIFY(desk.boxes.empty());
+        // The installed devices are loaded once, before the pages are made.
+        QCOMPARE(fake->Calls("qmxGnDeviceLoad"), std::vector<std::string>{"qmxGnDeviceLoad(0)"});
+        QCOMPARE(fake->calls.front(), std::string("qmxGnDeviceLoad(0)"));
     }
 
     void noConfigurationAndNoDefaultDocumentCreatesIt() {
@@ -66,6 +75,12 @@ private slots:
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
         QCOMPARE(w->m_nFileSize, 0L);
+        // The library received the maps once, still empty.
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
+                 std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)"});
+        QCOMPARE(fake->lastImage.size(), sizeof(TZelData_V2));
+        QVERIFY(std::all_of(fake->lastImage.begin(), fake->lastImage.begin() + 912,
+                            [](unsigned char b) { return b == 0; }));
 
         w->close();
         QCOMPARE(prog.RecordedPath(), path);
@@ -167,6 +182,7 @@ private slots:
     void missingLibraryIsReportedAndStartUpGoesOn() {
         ScriptedDesktop desk;
         ProgramDir prog;
+        fake.reset(); // no library: every entry point null
         libcall::SetBinder([] { return 0; });
         auto w = MakeWindow();
         QCOMPARE(desk.boxes.size(), size_t(1));
