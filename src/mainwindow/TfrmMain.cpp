@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -78,6 +80,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     ReadCfgFile();
 
     FormCreate();
+    // Centred on the screen at its first showing.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     Timer1->start();
 }
 
@@ -88,7 +93,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
-    resize(800, 600);
+    setFixedSize(800, 600);
     ui->lblFilePath->setText(QStringLiteral("Not opened"));
 
     m_frmMotDevMap = new TfrmMotDevMap(this);
@@ -286,10 +291,13 @@ void TfrmMain::UpdateAxisList() {
         items.append(item);
     }
     list->addTopLevelItems(items);
-    if (remembered >= 0 && remembered < rows)
-        list->topLevelItem(remembered)->setSelected(true);
-    else if (rows > 0)
-        list->topLevelItem(0)->setSelected(true);
+    // The selection follows the row number, not the axis; a list that had no selection keeps none.
+    if (remembered < rows) {
+        if (remembered >= 0)
+            list->setCurrentItem(list->topLevelItem(remembered));
+    } else if (rows > 0) {
+        list->setCurrentItem(list->topLevelItem(0));
+    }
 }
 
 void TfrmMain::ListView1SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
@@ -363,7 +371,7 @@ void TfrmMain::CategoryButtons1SelectedItemChange(QTreeWidgetItem* item) {
         ui->btnCode->show();
         UpdateAxisList();
         if (ui->ListView1->topLevelItemCount() > 0 && ui->ListView1->selectedItems().isEmpty())
-            ui->ListView1->topLevelItem(0)->setSelected(true);
+            ui->ListView1->setCurrentItem(ui->ListView1->topLevelItem(0));
     }
     if (QWidget* page = PageForItem(category, index))
         page->show();
@@ -374,7 +382,7 @@ void TfrmMain::RefreshAllPages() {
     UpdateAxisList();
     if (ui->ListView1->topLevelItemCount() > 0) {
         ui->ListView1->clearSelection();
-        ui->ListView1->topLevelItem(0)->setSelected(true);
+        ui->ListView1->setCurrentItem(ui->ListView1->topLevelItem(0));
     }
     m_frmMotDevMap->SetUiAll();
     m_frmDioDevMap->SetUiAll();
