@@ -113,17 +113,21 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::FormDestroy() {
     // Deleted in creation order; a page's destruction is silent.
-    QWidget** pages[] = {
-        reinterpret_cast<QWidget**>(&m_frmMotDevMap),   reinterpret_cast<QWidget**>(&m_frmDioDevMap),
-        reinterpret_cast<QWidget**>(&m_frmTitleMot),    reinterpret_cast<QWidget**>(&m_frmMotSetGen),
-        reinterpret_cast<QWidget**>(&m_frmMotSetBasic), reinterpret_cast<QWidget**>(&m_frmMotSetHome),
-        reinterpret_cast<QWidget**>(&m_frmMotSetSpeed), reinterpret_cast<QWidget**>(&m_frmMotSetEvent),
-        reinterpret_cast<QWidget**>(&m_frmMotSetAdv),   reinterpret_cast<QWidget**>(&m_frmDiLogic),
-        reinterpret_cast<QWidget**>(&m_frmDoLogic)};
-    for (QWidget** page : pages) {
-        delete *page;
-        *page = nullptr;
-    }
+    const auto destroy = [](auto*& page) {
+        delete page;
+        page = nullptr;
+    };
+    destroy(m_frmMotDevMap);
+    destroy(m_frmDioDevMap);
+    destroy(m_frmTitleMot);
+    destroy(m_frmMotSetGen);
+    destroy(m_frmMotSetBasic);
+    destroy(m_frmMotSetHome);
+    destroy(m_frmMotSetSpeed);
+    destroy(m_frmMotSetEvent);
+    destroy(m_frmMotSetAdv);
+    destroy(m_frmDiLogic);
+    destroy(m_frmDoLogic);
 }
 
 void TfrmMain::Timer1Timer() {
