@@ -1,8 +1,8 @@
 #include "mainwindow/TfrmMain.h"
 
 #include <QCloseEvent>
-#include <QItemSelectionModel>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>

@@ -92,6 +92,8 @@ std::optional<std::string> TfrmMain::ChooseFile(bool save, const QString& title)
 
 void TfrmMain::FillMapsFromInstalled() {
     // The device-map pages know the installed boards; each fills its map of the document.
+    m_frmMotDevMap->ResetWithInstalled(&g_ZelBuffer.MotDevMap);
+    m_frmDioDevMap->ResetWithInstalled(&g_ZelBuffer.DioDevMap);
 }
 
 void TfrmMain::btnFileNewClick(QObject* sender) {

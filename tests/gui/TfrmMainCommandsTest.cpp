@@ -38,6 +38,15 @@ class TfrmMainCommandsTest : public QObject {
         w->btnFileOpenClick(nullptr);
         return w;
     }
+    // One motion board of 8 axes and one digital-I/O board of 32 and 32 channels, both in slot 0.
+    void InstallBoards() {
+        fake->installedMot.nNumDevs = 1;
+        fake->installedMot.Items[0] = {0xC808, 0, 0, 8, 0, {}, 0x1234};
+        fake->installedDio.nNumDevs = 1;
+        fake->installedDio.nTotalDi = 32;
+        fake->installedDio.nTotalDo = 32;
+        fake->installedDio.Items[0] = {0xD704, 0, 0, 32, 0, 32, 0, {}, 0, {}, 0};
+    }
     static void StoreText8Path(const QString& path) {
         const QByteArray b = platform::ToLocal8Bit(path);
         std::memset(g_szZelFilePath, 0, sizeof g_szZelFilePath);
@@ -62,6 +71,7 @@ private slots:
     void newAsksForAFileAndWritesTheDefaults() {
         ScriptedDesktop desk;
         DocDir docs;
+        InstallBoards();
         auto w = MakeWindow();
         g_ZelBuffer.AxisData[5].Dec = 77.0;
         desk.fileNames = {docs / "new.zel2"};
@@ -83,8 +93,17 @@ private slots:
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         QCOMPARE(w->m_nFileSize, 0L);
+        // The file holds the installed boards in both maps; the library got the maps still empty.
+        QCOMPARE(int(g_ZelBuffer.MotDevMap.nNumDevs), 1);
+        QCOMPARE(int(g_ZelBuffer.MotDevMap.Items[0].wDevId), 0xC808);
+        QCOMPARE(int(g_ZelBuffer.DioDevMap.nNumDevs), 1);
+        QCOMPARE(int(g_ZelBuffer.DioDevMap.nTotalDo), 32);
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 8);
+        QCOMPARE(w->GetAxisSel(), 0);
         QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
                  std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)"});
+        QVERIFY(std::all_of(fake->lastImage.begin(), fake->lastImage.begin() + 912,
+                            [](unsigned char b) { return b == 0; }));
     }
 
     void newCancelledChangesNothing() {
@@ -103,6 +122,7 @@ private slots:
     void newThatCannotBeWrittenIsReported() {
         ScriptedDesktop desk;
         DocDir docs;
+        InstallBoards();
         auto img = ImageWithAxes({4}, "Before");
         auto w = WindowWithDocument(docs / "a.zel2", *img);
         w->SetModified(1);

@@ -18,9 +18,10 @@ std::vector<uint8_t> OlderFile(std::size_t size = 88456) {
     for (int d = 0; d < 4; ++d) {
         uint8_t* rec = body + 4 + 20 * d;
         rec[0] = 0x04;
-        rec[1] = 0xC8;       // wDevId 0xC804
-        rec[6] = 1;          // nNumAxes
-        rec[8] = uint8_t(d); // nFirstAxis
+        rec[1] = 0xC8;          // wDevId 0xC804
+        rec[4] = rec[5] = 0xFF; // nSlot -1: not installed, as the page's refresh finds it
+        rec[6] = 1;             // nNumAxes
+        rec[8] = uint8_t(d);    // nFirstAxis
     }
     const uint8_t sdk[4] = {0x11, 0x22, 0x33, 0x44};
     std::memcpy(body + 0x014 + 20 * 3, sdk, 4);

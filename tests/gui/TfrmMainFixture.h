@@ -84,6 +84,7 @@ inline std::unique_ptr<TZelData_V2> ImageWithAxes(std::initializer_list<int> cou
         it.wDevId = 0xC804;
         it.nNumAxes = static_cast<uint16_t>(n);
         it.nFirstAxis = static_cast<uint16_t>(first);
+        it.nSlot = -1; // not installed: what the device-map page's refresh finds for it
         first += n;
     }
     std::strncpy(img->AxisData[0].Name, firstName, sizeof img->AxisData[0].Name - 1);

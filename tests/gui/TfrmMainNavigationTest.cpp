@@ -154,7 +154,7 @@ private slots:
                           QPoint(10, w.ListView1()->viewport()->height() - 5));
         QCOMPARE(w.GetAxisSel(), -1);
         QVERIFY(w.m_frmMotSetBasic->isVisible());
-        w.UpdateAxisList();  // a list without a selection keeps none
+        w.UpdateAxisList(); // a list without a selection keeps none
         QCOMPARE(w.GetAxisSel(), -1);
         w.CategoryButtons1()->setCurrentItem(Item(w, 2, 3));
         QCOMPARE(w.GetAxisSel(), 0);

@@ -24,12 +24,11 @@ private slots:
     void cleanupTestCase() { RemovePrivateSystemDirectory(); }
     void init() {
         QFile::remove(DefaultDocumentPath());
-        libcall::SetBinder({});
         fake = std::make_unique<FakeQmx>();
     }
     void cleanup() {
         fake.reset();
-        libcall::SetBinder({});
+        libcall::SetBinder([] { return 1; }); // back to the widget tests' binding
     }
 
     void windowStartsWithTheTimerAndNoDocument() {

@@ -1,0 +1,67 @@
+// The main window with the real stand-in library libQmxSDK.so beside the test (no fakes): a fresh start
+// creates "Default.zel2" with the simulated machine's boards, and Apply All is accepted by the library.
+#include <cstdlib>
+
+#include "TfrmMainFixture.h"
+#include "devices/DeviceNames.h"
+
+using namespace mainwin_test;
+
+class TfrmMainRealLibraryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        FailOnAnyWarning();
+        UsePrivateSystemDirectory("zel_reallib");
+        ::unsetenv("QMXSDK_SIM_BOARDS"); // the library's built-in machine
+        libcall::SetBinder({});          // the program's own binding: libQmxSDK.so beside the test
+    }
+    void cleanupTestCase() { RemovePrivateSystemDirectory(); }
+
+    void freshStartCreatesTheDefaultDocumentAndAppliesIt() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        QFile::remove(DefaultDocumentPath());
+        auto w = MakeWindow();
+        QVERIFY2(desk.boxes.empty(), "the library was not found beside the test");
+        QVERIFY(g_hQmxDll != nullptr);
+
+        w->Timer1Timer();
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QVERIFY(desk.boxes[0].text.endsWith(QStringLiteral("will be created with default properties.")));
+
+        // The file holds the built-in machine: two motion boards (4 and 8 axes), two digital-I/O boards.
+        const auto bytes = ReadBytes(DefaultDocumentPath());
+        QCOMPARE(bytes.size(), size_t(88652));
+        auto doc = std::make_unique<TZelData_V2>();
+        std::memcpy(doc.get(), bytes.data() + sizeof(TZelFileHeader), sizeof *doc);
+        QCOMPARE(int(doc->MotDevMap.nNumDevs), 2);
+        QCOMPARE(QString::fromLatin1(GetDeviceName(doc->MotDevMap.Items[0].wDevId)),
+                 QStringLiteral("VARN-QX804"));
+        QCOMPARE(int(doc->MotDevMap.Items[0].nNumAxes), 4);
+        QCOMPARE(QString::fromLatin1(GetDeviceName(doc->MotDevMap.Items[1].wDevId)),
+                 QStringLiteral("VARN-QX808"));
+        QCOMPARE(int(doc->MotDevMap.Items[1].nNumAxes), 8);
+        QCOMPARE(int(doc->MotDevMap.Items[1].nFirstAxis), 4);
+        QCOMPARE(int(doc->DioDevMap.nNumDevs), 2);
+        QCOMPARE(int(doc->DioDevMap.nTotalDi), 32);
+        QCOMPARE(int(doc->DioDevMap.nTotalDo), 96);
+        // Beyond the maps (whose slots the page's refresh looks up) the file is the document.
+        constexpr std::size_t maps = offsetof(TZelData_V2, dwDiLogic);
+        QCOMPARE(std::memcmp(reinterpret_cast<const char*>(doc.get()) + maps,
+                             reinterpret_cast<const char*>(&g_ZelBuffer) + maps, sizeof *doc - maps),
+                 0);
+        QCOMPARE(int(g_ZelBuffer.MotDevMap.Items[1].nSlot), 1);
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 12);
+
+        w->btnApplyAllClick(Button(*w, "btnApplyAll"));
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[1].text, QStringLiteral("All ZEL properties are applied successfully!"));
+        QCOMPARE(desk.boxes[1].caption, QStringLiteral("Message"));
+        QVERIFY(desk.boxes[1].icon == platform::Icon::None);
+    }
+};
+
+QTEST_MAIN(TfrmMainRealLibraryTest)
+#include "TfrmMainRealLibraryTest.moc"
