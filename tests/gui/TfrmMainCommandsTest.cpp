@@ -1,6 +1,11 @@
 // The document commands of the main window: New, Open, Save, Save As and Apply All, with their boxes,
 // dialogs, button states, the path label and the bytes of the files they write.
+#include <QComboBox>
+#include <QTableWidget>
+
 #include "TfrmMainFixture.h"
+#include "axispages/TfrmMotSetGen.h"
+#include "axispages/TfrmTitleMot.h"
 
 using namespace mainwin_test;
 
@@ -337,6 +342,40 @@ private slots:
         QCOMPARE(bytes, FileBytesOf(g_ZelBuffer));
         QCOMPARE(bytes.size(), size_t(88652));
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    // Save collects the title or the general page when it is on view; a hidden page was collected when
+    // it was hidden, and one changed behind its back is not collected.
+    void saveCollectsTheTitleOrGeneralPageOnView() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithDocument(docs / "a.zel2", *ImageWithAxes({4}));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* nav = w->CategoryButtons1();
+        auto* grid = w->m_frmTitleMot->findChild<QTableWidget*>(QStringLiteral("gridTitleList"));
+        auto* level = w->m_frmMotSetGen->findChild<QComboBox*>(QStringLiteral("cmbDlogLevel"));
+        auto saved = [&] {
+            w->SetModified(1);
+            w->btnFileSaveClick(Button(*w, "btnFileSave"));
+            auto doc = std::make_unique<TZelData_V2>();
+            const auto bytes = ReadBytes(docs / "a.zel2");
+            std::memcpy(doc.get(), bytes.data() + sizeof(TZelFileHeader), sizeof *doc);
+            return doc;
+        };
+
+        nav->setCurrentItem(nav->topLevelItem(1)->child(0)); // Motion Title
+        grid->item(1, 1)->setText(QStringLiteral("Saved Name"));
+        QCOMPARE(QString::fromLatin1(saved()->AxisData[1].Name), QStringLiteral("Saved Name"));
+
+        nav->setCurrentItem(nav->topLevelItem(2)->child(0)); // General
+        level->setCurrentIndex(3);                           // set by code: no change event
+        QCOMPARE(int(saved()->DlogLevel), 3);
+
+        nav->setCurrentItem(nav->topLevelItem(3)->child(0)); // Input Logic
+        level->setCurrentIndex(1);
+        QCOMPARE(int(saved()->DlogLevel), 3);
+        QVERIFY(desk.boxes.empty());
     }
 
     void saveWithoutADocument() {

@@ -118,8 +118,10 @@ inline std::unique_ptr<TfrmMain> MakeWindow() {
 // A private program directory for the configuration file, for the life of one test.
 class ProgramDir {
 public:
-    ProgramDir() { platform::SetProgramDirectoryOverride(dir.path()); }
-    ~ProgramDir() { platform::SetProgramDirectoryOverride(QString()); }
+    ProgramDir() : previous(platform::ProgramDirectory()) {
+        platform::SetProgramDirectoryOverride(dir.path());
+    }
+    ~ProgramDir() { platform::SetProgramDirectoryOverride(previous); }
     QString CfgPath() const { return dir.filePath(QStringLiteral("ZelBuilder.cfg")); }
     void WriteCfg(const QString& lastPath) const { QVERIFY(WriteCfgFile(S(CfgPath()), S(lastPath).c_str())); }
     // The path the configuration file records ("" when the file is missing).
@@ -129,6 +131,7 @@ public:
             return QStringLiteral("<no file>");
         return platform::FromLocal8Bit(path);
     }
+    QString previous;
     QTemporaryDir dir;
 };
 

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
@@ -185,9 +186,9 @@ private slots:
         w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1));
         QCOMPARE(w.ListView1()->topLevelItem(2)->text(0), QStringLiteral("2"));
         QCOMPARE(w.ListView1()->topLevelItem(2)->text(1), QStringLiteral("Gantry X"));
-        // A rename made elsewhere shows at the next per-axis item.
+        // A rename on the title page shows at the next per-axis item.
         w.CategoryButtons1()->setCurrentItem(Item(w, 1, 0));
-        std::strcpy(g_ZelBuffer.AxisData[2].Name, "Gantry Y");
+        w.m_frmTitleMot->findChild<QTableWidget*>("gridTitleList")->item(2, 1)->setText("Gantry Y");
         w.CategoryButtons1()->setCurrentItem(Item(w, 2, 4));
         QCOMPARE(w.ListView1()->topLevelItem(2)->text(1), QStringLiteral("Gantry Y"));
     }
