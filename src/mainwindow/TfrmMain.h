@@ -111,6 +111,7 @@ private:
     bool AskSaveBeforeClosing();
     bool SaveDocument();
     std::optional<std::string> ChooseFile(bool save, const QString& title);
+    std::optional<std::string> CommandPath(QObject* sender, bool save, const QString& title);
     void ShowDocumentPath(const char* path);
     void ShowFileError(const QString& text);
     void FillMapsFromInstalled();

@@ -90,6 +90,17 @@ std::optional<std::string> TfrmMain::ChooseFile(bool save, const QString& title)
     return bytes.toStdString();
 }
 
+// The file New, Open and Convert work on: for the user's command, the save question and then the file
+// dialog (nullopt when the command stops there); for the first tick's call, without a sender, the current
+// document path.
+std::optional<std::string> TfrmMain::CommandPath(QObject* sender, bool save, const QString& title) {
+    if (sender == nullptr)
+        return std::string(g_szZelFilePath);
+    if (!AskSaveChanges(sender))
+        return std::nullopt;
+    return ChooseFile(save, title);
+}
+
 void TfrmMain::FillMapsFromInstalled() {
     // The device-map pages know the installed boards; each fills its map of the document.
     m_frmMotDevMap->ResetWithInstalled(&g_ZelBuffer.MotDevMap);
@@ -97,17 +108,10 @@ void TfrmMain::FillMapsFromInstalled() {
 }
 
 void TfrmMain::btnFileNewClick(QObject* sender) {
-    std::string path;
-    if (sender != nullptr) {
-        if (!AskSaveChanges(sender))
-            return;
-        const auto chosen = ChooseFile(true, QStringLiteral("New ZEL2 File"));
-        if (!chosen)
-            return;
-        path = *chosen;
-    } else {
-        path = g_szZelFilePath;
-    }
+    const std::optional<std::string> chosen = CommandPath(sender, true, QStringLiteral("New ZEL2 File"));
+    if (!chosen)
+        return;
+    const std::string& path = *chosen;
 
     ::ResetZelStructure(g_ZelBuffer);
     libcall::HandMapsOver(2);
@@ -125,17 +129,10 @@ void TfrmMain::btnFileNewClick(QObject* sender) {
 }
 
 void TfrmMain::btnFileOpenClick(QObject* sender) {
-    std::string path;
-    if (sender != nullptr) {
-        if (!AskSaveChanges(sender))
-            return;
-        const auto chosen = ChooseFile(false, QStringLiteral("Open ZEL2 File"));
-        if (!chosen)
-            return;
-        path = *chosen;
-    } else {
-        path = g_szZelFilePath;
-    }
+    const std::optional<std::string> chosen = CommandPath(sender, false, QStringLiteral("Open ZEL2 File"));
+    if (!chosen)
+        return;
+    const std::string& path = *chosen;
 
     long size = 0;
     std::string reason;
@@ -221,17 +218,10 @@ void TfrmMain::btnApplyAllClick(QObject*) {
 }
 
 void TfrmMain::btnConvertClick(QObject* sender) {
-    std::string dst;
-    if (sender != nullptr) {
-        if (!AskSaveChanges(sender))
-            return;
-        const auto chosen = ChooseFile(true, QStringLiteral("New ZEL2 File"));
-        if (!chosen)
-            return;
-        dst = *chosen;
-    } else {
-        dst = g_szZelFilePath;
-    }
+    const std::optional<std::string> chosen = CommandPath(sender, true, QStringLiteral("New ZEL2 File"));
+    if (!chosen)
+        return;
+    const std::string& dst = *chosen;
 
     // The source is read and the result written before anything else changes, so a failure leaves the
     // document, the pages and the buttons as they were.
