@@ -1,11 +1,15 @@
 // The document commands of the main window: New, Open, Save, Save As and Apply All, with their boxes,
 // dialogs, button states, the path label and the bytes of the files they write.
 #include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "TfrmMainFixture.h"
+#include "axispages/TfrmMotSetBasic.h"
 #include "axispages/TfrmMotSetGen.h"
 #include "axispages/TfrmTitleMot.h"
+#include "devices/TfrmDiLogic.h"
 
 using namespace mainwin_test;
 
@@ -522,6 +526,74 @@ private slots:
         QCOMPARE(fake->calls, (std::vector<std::string>{"qmxAdvInitFromZelBuffer", "qmxErrShowLast"}));
         QCOMPARE(fake->errShownWith, std::vector<void*>{static_cast<QWidget*>(w.get())});
         QVERIFY(desk.boxes.empty());
+    }
+
+    // The refresh after Open: row 0 of the rebuilt axis list is selected whatever row was selected
+    // before, and every page shows the document read, the hidden ones too.
+    void openRefreshesEveryPageAndSelectsRowZero() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4, 4}, "A");
+        img->DioDevMap.nTotalDi = 64;
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* nav = w->CategoryButtons1();
+        auto* scroll = w->m_frmDiLogic->findChild<QScrollBar*>(QStringLiteral("ScrollBar1"));
+        auto* level = w->m_frmMotSetGen->findChild<QComboBox*>(QStringLiteral("cmbDlogLevel"));
+        auto* unitDist = w->m_frmMotSetBasic->findChild<QLineEdit*>(QStringLiteral("edtUnitDist"));
+        nav->setCurrentItem(nav->topLevelItem(3)->child(0)); // Input Logic, scrolled down
+        scroll->setValue(20);
+        nav->setCurrentItem(nav->topLevelItem(2)->child(1)); // Basic I/O, axis 3
+        w->ListView1()->setCurrentItem(w->ListView1()->topLevelItem(3));
+        QCOMPARE(w->GetAxisSel(), 3);
+
+        auto other = ImageWithAxes({4, 4}, "B");
+        other->DioDevMap.nTotalDi = 64;
+        other->AxisData[0].UnitDist = 111.0;
+        other->AxisData[3].UnitDist = 333.0;
+        other->DlogLevel = 2;
+        WriteBytes(docs / "b.zel2", FileBytesOf(*other));
+        desk.fileNames = {docs / "b.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(w->GetAxisSel(), 0);
+        QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("B"));
+        QCOMPARE(unitDist->text(), QStringLiteral("111"));
+        QCOMPARE(level->currentIndex(), 2);
+        QCOMPARE(scroll->value(), 0);
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    // Save As collects the title page's grid even while the title page is on view; Apply All collects
+    // nothing and sends the image as it stands.
+    void saveAsCollectsTheTitleGridApplyAllDoesNot() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithDocument(docs / "a.zel2", *ImageWithAxes({4}, "Old"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* nav = w->CategoryButtons1();
+        nav->setCurrentItem(nav->topLevelItem(1)->child(0)); // Motion Title
+        auto* grid = w->m_frmTitleMot->findChild<QTableWidget*>(QStringLiteral("gridTitleList"));
+        grid->item(0, 1)->setText(QStringLiteral("Held"));
+
+        fake->calls.clear();
+        w->btnApplyAllClick(Button(*w, "btnApplyAll"));
+        QCOMPARE(fake->calls, std::vector<std::string>{"qmxAdvInitFromZelBuffer"});
+        auto sent = std::make_unique<TZelData_V2>();
+        QCOMPARE(fake->lastImage.size(), sizeof *sent);
+        std::memcpy(sent.get(), fake->lastImage.data(), sizeof *sent);
+        QCOMPARE(QString::fromLatin1(sent->AxisData[0].Name), QStringLiteral("Old"));
+
+        desk.fileNames = {docs / "b.zel2"};
+        w->btnFileSaveAsClick(Button(*w, "btnFileSaveAs"));
+        const auto bytes = ReadBytes(docs / "b.zel2");
+        QCOMPARE(bytes.size(), size_t(88652));
+        auto saved = std::make_unique<TZelData_V2>();
+        std::memcpy(saved.get(), bytes.data() + sizeof(TZelFileHeader), sizeof *saved);
+        QCOMPARE(QString::fromLatin1(saved->AxisData[0].Name), QStringLiteral("Held"));
     }
 
     void countsOfDefinedAxesAndChannels() {

@@ -117,6 +117,23 @@ private slots:
         QVERIFY(desk.boxes[0].icon == platform::Icon::Information);
         QVERIFY(w.m_frmMotDevMap->isVisible());
         QVERIFY(!w.m_frmMotSetGen->isVisible());
+        // The list itself shows the item chosen.
+        QCOMPARE(w.CategoryButtons1()->currentItem(), Item(w, 2, 0));
+        QCOMPARE(w.CategoryButtons1()->selectedItems(), QList<QTreeWidgetItem*>{Item(w, 2, 0)});
+
+        // Every later choice is refused the same way, a per-axis item and the page on view included.
+        for (QTreeWidgetItem* next : {Item(w, 2, 1), Item(w, 0, 0)}) {
+            desk.boxes.clear();
+            w.CategoryButtons1()->setCurrentItem(next);
+            QCOMPARE(desk.boxes.size(), size_t(1));
+            QCOMPARE(desk.boxes[0].text, QStringLiteral("Convert to 64bit ZEL file first."));
+            QCOMPARE(w.CategoryButtons1()->currentItem(), next);
+            QVERIFY(w.m_frmMotDevMap->isVisible());
+            QVERIFY(!w.m_frmMotSetBasic->isVisible());
+            QVERIFY(!w.findChild<QWidget*>("Panel1")->isVisible());
+            QVERIFY(!w.findChild<QPushButton*>("btnCode")->isVisible());
+            QVERIFY(!w.findChild<QPushButton*>("btnCodeAll")->isEnabled());
+        }
     }
     void rowFollowsTheIndexWhenTheMapShrinks() {
         ScriptedDesktop desk;

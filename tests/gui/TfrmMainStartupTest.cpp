@@ -55,7 +55,15 @@ private slots:
         ProgramDir prog;
         auto w = MakeWindow();
         g_ZelBuffer.AxisData[2].Vel = 1.5; // whatever the document held is replaced by the defaults
+        // The message comes first, then the document is created.
+        bool existedAtMessage = true;
+        platform::SetMessageBoxHook([&](const platform::BoxRequest& r) {
+            desk.boxes.push_back({r.text, r.caption, r.icon, r.buttons});
+            existedAtMessage = QFile::exists(DefaultDocumentPath());
+            return int(platform::IDOK);
+        });
         w->Timer1Timer();
+        QVERIFY(!existedAtMessage);
 
         QCOMPARE(desk.boxes.size(), size_t(1));
         QCOMPARE(desk.boxes[0].text, kWillBeCreated);
@@ -91,7 +99,15 @@ private slots:
         auto img = ImageWithAxes({4}, "FromDefault");
         WriteBytes(DefaultDocumentPath(), FileBytesOf(*img));
         auto w = MakeWindow();
+        // The message comes first, then the document is opened.
+        QString labelAtMessage;
+        platform::SetMessageBoxHook([&](const platform::BoxRequest& r) {
+            desk.boxes.push_back({r.text, r.caption, r.icon, r.buttons});
+            labelAtMessage = LabelText(*w);
+            return int(platform::IDOK);
+        });
         w->Timer1Timer();
+        QCOMPARE(labelAtMessage, QStringLiteral("Not opened"));
 
         QCOMPARE(desk.boxes.size(), size_t(1));
         QCOMPARE(desk.boxes[0].text, kWillBeOpened);
