@@ -1,6 +1,7 @@
 #include "devices/DevMapPage.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "devices/DeviceNames.h"
 #include "devices/TfrmDioProdList.h"
@@ -50,6 +52,32 @@ void KeepSelectionVisible(QTreeWidget* list) {
     list->setPalette(pal);
 }
 
+// The widest name that a board of a motion (0xC8nn) or digital-I/O (0xD7nn) model can show.
+QString WidestModelName(const QFontMetrics& fm) {
+    QString widest = QString::fromLatin1(GetDeviceName(0));
+    for (int family : {0xC800, 0xD700})
+        for (int id = family; id <= family + 0xFF; ++id) {
+            const QString name = platform::FromLocal8Bit(GetDeviceName(static_cast<uint16_t>(id)));
+            if (fm.horizontalAdvance(name) > fm.horizontalAdvance(widest))
+                widest = name;
+        }
+    return widest;
+}
+
+// Widens column c so that widest[c] is shown whole in the list's own font (an empty text keeps the
+// column as it is); column 0 also holds the state image.
+void FitColumns(QTreeWidget* list, const QStringList& widest) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int image = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list) + 3 * margin;
+    const QFontMetrics fm = list->fontMetrics();
+    for (int column = 0; column < list->columnCount() - 1 && column < widest.size(); ++column) {
+        if (widest[column].isEmpty())
+            continue;
+        const int needed = fm.horizontalAdvance(widest[column]) + 2 * margin + (column == 0 ? image : 0);
+        list->setColumnWidth(column, std::max(list->columnWidth(column), needed));
+    }
+}
+
 void SetRowSelection(QTreeWidget* list) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -74,6 +102,12 @@ public:
 template <> struct DevMapPageTraits<TMotDevMap> {
     static constexpr int kSelector = 0;
     static constexpr bool kAskBeforeRenew = true;
+    // No., Model, Instance, Slot, Number of Axes; the board numbers, the model names and "Invalid"
+    // are then shown whole (there is room to spare beside the one count column).
+    static constexpr int kWidths[] = {36, 88, 54, 42, 96};
+    static QStringList Widest(const QFontMetrics& fm) {
+        return {QStringLiteral("15"), WidestModelName(fm), QString(), QStringLiteral("Invalid")};
+    }
 
     static TMotDevMap& DocMap() { return g_ZelBuffer.MotDevMap; }
     static bool CanEnumerate() { return qmxAdvEnumMotDevices != nullptr; }
@@ -98,6 +132,12 @@ template <> struct DevMapPageTraits<TMotDevMap> {
 template <> struct DevMapPageTraits<TDioDevMap> {
     static constexpr int kSelector = 1;
     static constexpr bool kAskBeforeRenew = false;
+    // No., Model, Instance, Slot, Number of D/I; "Number of D/O" takes the rest. The two count
+    // columns leave room only for "Invalid" to be shown whole, not for every possible number and name.
+    static constexpr int kWidths[] = {36, 84, 54, 42, 96};
+    static QStringList Widest(const QFontMetrics&) {
+        return {QString(), QString(), QString(), QStringLiteral("Invalid")};
+    }
 
     static TDioDevMap& DocMap() { return g_ZelBuffer.DioDevMap; }
     static bool CanEnumerate() { return qmxAdvEnumDioDevices != nullptr; }
@@ -140,9 +180,9 @@ template <class Map> void TDevMapPage<Map>::Bind(const Controls& controls) {
     m_ui = controls;
     for (QTreeWidget* list : {m_ui.ListView1, m_ui.ListView2}) {
         // No., Model, Instance, Slot, then the count columns (the last one takes the rest).
-        const int widths[] = {36, 88, 54, 42, 96};
         for (int column = 0; column < list->columnCount() - 1; ++column)
-            list->setColumnWidth(column, widths[column]);
+            list->setColumnWidth(column, Traits::kWidths[column]);
+        FitColumns(list, Traits::Widest(list->fontMetrics()));
     }
     SetRowSelection(m_ui.ListView1);
     KeepSelectionVisible(m_ui.ListView1);

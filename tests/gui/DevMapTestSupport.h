@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
@@ -101,6 +102,19 @@ inline QString StateImage(QTreeWidget* list, int row) {
     if (c.red() > 2 * c.green())
         return QStringLiteral("red");
     return QStringLiteral("other");
+}
+
+// The cells of a row, from column 1 on, whose text the list would have to cut ("Inv…") to fit its column.
+inline QStringList CutCells(QTreeWidget* list, int row) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetrics fm(list->font());
+    QStringList cut;
+    for (int c = 1; c < list->columnCount(); ++c) {
+        const QString text = list->topLevelItem(row)->text(c);
+        if (fm.horizontalAdvance(text) > list->columnWidth(c) - 2 * margin)
+            cut << text;
+    }
+    return cut;
 }
 
 inline int SelectedRow(QTreeWidget* list) {

@@ -83,6 +83,15 @@ private slots:
         QCOMPARE(m.page->pos(), QPoint(235, 121));
     }
 
+    void widestCellsAreShownWhole() {
+        Machine m(DioMap({}));
+        g_ZelBuffer.DioDevMap = DioMap({{0xD724, 15, 0, 48, 0, 48, 0}, {QX808, 0, 0, 0, 48, 12, 48}});
+        m.ShowPage();
+        QCOMPARE(Row(m.defined, 0), QStringLiteral("0|VARN-PM724|15|Invalid|48 (0 ~ 47)|48 (0 ~ 47)"));
+        QCOMPARE(CutCells(m.defined, 0).join(QLatin1Char('|')), QString());
+        QCOMPARE(CutCells(m.defined, 1).join(QLatin1Char('|')), QString());
+    }
+
     void renewAsksNothingAndCopiesTheInstalledBoards() {
         Machine m(DioMap({{PM714, 0, 3, 48, 0, 48, 0}, {QX804, 0, 4, 6, 48, 6, 48}}));
         g_ZelBuffer.DioDevMap = DioMap({{PM702, 0, 0, 0, 0, 64, 0}});

@@ -102,6 +102,15 @@ private slots:
         QCOMPARE(m.page->pos(), QPoint(235, 121));
     }
 
+    void widestCellsAreShownWhole() {
+        Machine m(MotMap({}));
+        g_ZelBuffer.MotDevMap = MotMap({{QX804a, 15, 0, 8, 56}, {0xD724, 0, 0, 8, 64}});
+        m.Show();
+        QCOMPARE(Row(m.defined, 0), QStringLiteral("0|VARN-QX804a|15|Invalid|8 : #56 ~ #63"));
+        QCOMPARE(CutCells(m.defined, 0).join(QLatin1Char('|')), QString());
+        QCOMPARE(CutCells(m.defined, 1).join(QLatin1Char('|')), QString());
+    }
+
     void damagedCountShowsSixteenBoards() {
         Machine m(MotMap({}));
         for (int d = 0; d < kMaxDevices; ++d)
