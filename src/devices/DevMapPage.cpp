@@ -20,6 +20,7 @@
 #include "motionlib/QmxBinding.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
+#include "platform/QmxGuard.h"
 
 namespace {
 
@@ -330,6 +331,12 @@ template <class Map> void TDevMapPage<Map>::btnResetClick() {
     if (g_szZelFilePath[0] == '\0') {
         platform::MessageBox(this, QStringLiteral("No file was opened!"), QStringLiteral("File Error"),
                              platform::Icon::Stop);
+        return;
+    }
+    // Renew replaces the map by the installed boards: without the library to ask, that would empty the
+    // map, so it is refused like any command that needs the library.
+    if (!m_nInstalledValid && !Traits::CanEnumerate()) {
+        platform::ShowQmxLoadFailure(this);
         return;
     }
     if (Traits::kAskBeforeRenew &&

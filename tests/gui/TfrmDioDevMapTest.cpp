@@ -193,6 +193,19 @@ private slots:
         m.Navigate(0, 0);
         QVERIFY(m.desk.boxes.empty());
     }
+
+    void renewWithoutTheLibraryKeepsTheMap() {
+        Machine m(DioMap({}), /*library=*/false);
+        SetDocumentPath("/tmp/doc.zel2");
+        g_ZelBuffer.DioDevMap = DioMap({{PM704, 0, 2, 32, 0, 32, 0}});
+        m.ShowPage();
+        const TDioDevMap before = g_ZelBuffer.DioDevMap;
+        m.Click("btnReset");
+        QCOMPARE(m.desk.boxes.size(), size_t(1));
+        QCOMPARE(m.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(std::memcmp(&g_ZelBuffer.DioDevMap, &before, sizeof before), 0);
+        QCOMPARE(m.defined->topLevelItemCount(), 1);
+    }
 };
 
 QTEST_MAIN(TfrmDioDevMapTest)

@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(map.Items[0].nNumAxes, 8);
     }
 
-    void missingLibraryShowsNoInstalledBoardAndRenewEmptiesTheMap() {
+    void missingLibraryShowsNoInstalledBoardAndRenewIsRefused() {
         Machine m(MotMap({}), /*library=*/false);
         SetDocumentPath("/tmp/doc.zel2");
         g_ZelBuffer.MotDevMap = MotMap({{QX804, 0, 2, 4, 0}, {QX808, 0, 3, 8, 4}});
@@ -361,13 +361,17 @@ private slots:
                  QStringList({"0|VARN-QX804|0|Invalid|4 : #0 ~ #3", "1|VARN-QX808|0|Invalid|8 : #4 ~ #11"}));
         QCOMPARE(g_ZelBuffer.MotDevMap.Items[1].nSlot, -1);
 
-        m.desk.answers = {platform::IDOK};
+        // Without the library there are no installed boards to renew from: the map stays as it is.
+        const TMotDevMap before = g_ZelBuffer.MotDevMap;
         m.Click("btnReset");
-        QCOMPARE(g_ZelBuffer.MotDevMap.nNumDevs, 0);
-        QCOMPARE(m.defined->topLevelItemCount(), 0);
-        QCOMPARE(SelectedRow(m.defined), -1);
+        QCOMPARE(m.desk.boxes.size(), size_t(1));
+        QCOMPARE(m.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(m.desk.boxes[0].caption, QStringLiteral("File Error"));
+        QVERIFY(m.desk.boxes[0].icon == platform::Icon::Stop);
+        QCOMPARE(std::memcmp(&g_ZelBuffer.MotDevMap, &before, sizeof before), 0);
+        QCOMPARE(m.defined->topLevelItemCount(), 2);
         QCOMPARE(AxisName(0), QStringLiteral("Mine0"));
-        QVERIFY(SaveEnabled(*m.w));
+        QVERIFY(!SaveEnabled(*m.w));
         m.Navigate(0, 1); // the hand-over has nothing to call
         QCOMPARE(m.desk.boxes.size(), size_t(1));
     }
