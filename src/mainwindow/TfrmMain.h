@@ -92,6 +92,8 @@ public:
 
     // Size of the file last read by Open or by the converter; 0 until one was read.
     long m_nFileSize = 0;
+    // Whether Open or the converter has read a file: an empty file read is of the older layout too.
+    bool m_bFileRead = false;
     // The converter's source: the last file that Open found not to be of the current layout.
     std::string m_strConvSrcPath;
 

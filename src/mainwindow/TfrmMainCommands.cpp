@@ -37,7 +37,9 @@ QString CannotOpenText(const std::string& path, const std::string& reason) {
 } // namespace
 
 bool TfrmMain::IsOlderLayoutLoaded() const {
-    return m_nFileSize != 0 && m_nFileSize != kZelFileSize;
+    // Every size but the current layout's is the older layout, an empty file included; before any file
+    // was read there is nothing older loaded.
+    return (m_bFileRead || m_nFileSize != 0) && m_nFileSize != kZelFileSize;
 }
 
 // While an older-layout file is loaded its bytes are not a document of this layout: writing or applying
@@ -141,6 +143,7 @@ void TfrmMain::btnFileOpenClick(QObject* sender) {
         return;
     }
     m_nFileSize = size;
+    m_bFileRead = true;
     if (size == kZelFileSize) {
         ui->btnConvert->setEnabled(false);
     } else {
@@ -255,6 +258,7 @@ void TfrmMain::btnConvertClick(QObject* sender) {
         return;
     }
     m_nFileSize = size;
+    m_bFileRead = true;
     ui->btnConvert->setEnabled(size != kZelFileSize);
     StoreText8(g_szZelFilePath, dst);
     ShowDocumentPath(g_szZelFilePath);

@@ -303,6 +303,32 @@ private slots:
         QCOMPARE(desk.boxes.back().text, QStringLiteral("Convert to 64bit ZEL file first."));
     }
 
+    void openOfAnEmptyFileBlocksLikeAnyOtherSize() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4}, "Previous");
+        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        WriteBytes(docs / "empty.zel2", {});
+        desk.fileNames = {docs / "empty.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        QCOMPARE(w->m_nFileSize, 0L);
+        QVERIFY(Button(*w, "btnConvert")->isEnabled());
+        QCOMPARE(w->m_strConvSrcPath, S(docs / "empty.zel2"));
+
+        // What the image now holds is no document of the current layout: nothing may write or send it.
+        desk.boxes.clear();
+        w->SetModified(1);
+        w->btnFileSaveClick(Button(*w, "btnFileSave"));
+        w->btnApplyAllClick(Button(*w, "btnApplyAll"));
+        w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(2)->child(0));
+        QCOMPARE(desk.boxes.size(), size_t(3));
+        for (const auto& box : desk.boxes)
+            CheckBox(box, QStringLiteral("Convert to 64bit ZEL file first."), QStringLiteral("Information"),
+                     platform::Icon::Information);
+        QVERIFY(ReadBytes(docs / "empty.zel2").empty());
+        QVERIFY(fake->Calls("qmxAdvInitFromZelBuffer").empty());
+    }
+
     void openThatCannotReadChangesNothing() {
         ScriptedDesktop desk;
         DocDir docs;
