@@ -97,6 +97,45 @@ TEST(InitZleAxisData, TouchesOnlyItsOwnRecord) {
               0);
 }
 
+// The whole default record, built from raw offsets and values: every field, gap and reserved byte.
+TEST(InitZleAxisData, RecordIsTheDefaultTableByteForByte) {
+    auto img = FilledImage(0xC3);
+    InitZleAxisData(*img, 7);
+
+    uint8_t expected[1352] = {};
+    auto put = [&](std::size_t off, auto value) { std::memcpy(expected + off, &value, sizeof value); };
+    std::memcpy(expected + 0x000, "Axis7", 6);
+    std::memcpy(expected + 0x01F, "Pulses", 7);
+    std::memcpy(expected + 0x03E, "PPS", 4);
+    put(0x06C, int16_t{6});     // ErcOnTime
+    put(0x070, 1.0);            // InOutRatio
+    put(0x078, 1.0);            // UnitDist
+    put(0x080, 1.0);            // UnitSpeed
+    put(0x088, 655350.0);       // MaxSpeed
+    put(0x090, uint32_t{4});    // OutMode
+    put(0x094, uint32_t{0x40}); // EncFilter
+    put(0x0A0, -99999999.0);    // SlNegVal
+    put(0x0A8, 99999999.0);     // SlPosVal
+    put(0x0C0, 1000.0);         // Aux4
+    put(0x0C8, int32_t{1});     // Aux5
+    put(0x0D0, 0.92);           // Aux6
+    put(0x0DC, uint32_t{0x41}); // ExtFlags
+    put(0x0E8, 10.0);           // EscDist
+    put(0x0F8, int32_t{2});     // HomeVMode
+    put(0x100, 5000.0);         // HomeVel
+    put(0x108, 100000.0);       // HomeAcc
+    put(0x110, 100000.0);       // HomeDec
+    put(0x118, 1000.0);         // HomeRevVel
+    put(0x120, int32_t{2});     // VMode
+    put(0x130, 10000.0);        // Vel
+    put(0x138, 100000.0);       // Acc
+    put(0x140, 100000.0);       // Dec
+
+    const auto* rec = reinterpret_cast<const uint8_t*>(&img->AxisData[7]);
+    for (std::size_t off = 0; off < sizeof expected; ++off)
+        ASSERT_EQ(rec[off], expected[off]) << "record offset 0x" << std::hex << off;
+}
+
 TEST(InitZleAxisData, IgnoresAxisNumbersOutsideTheRecords) {
     auto img = FilledImage(0x11);
     auto before = FilledImage(0x11);
