@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -18,15 +19,39 @@ static void SetReason(std::string* reason, int err) {
         *reason = std::strerror(err);
 }
 
-bool WriteFileAtomic(const std::string& path, std::span<const std::span<const uint8_t>> parts, std::string* reason,
-                     const WriteOps& ops) {
-    if (path.empty()) {
+// The file a path finally names: symbolic links are followed (relative ones from their own folder), so
+// that the new contents replace the linked file and the link stays in place. A target that does not exist
+// yet is where the file will be created.
+static std::string FinalTarget(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)))
+            return p;
+        std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec)
+            return p;
+        if (target.is_relative())
+            target = std::filesystem::path(p).parent_path() / target;
+        p = target.string();
+    }
+    return p; // a loop of links: stat() reports it
+}
+
+bool WriteFileAtomic(const std::string& requestedPath, std::span<const std::span<const uint8_t>> parts,
+                     std::string* reason, const WriteOps& ops) {
+    if (requestedPath.empty()) {
         SetReason(reason, ENOENT);
         return false;
     }
+    const std::string path = FinalTarget(requestedPath);
     // A target that exists but is not a regular file (a directory, say) is refused before anything is made.
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!exists && errno == ELOOP) {
+        SetReason(reason, ELOOP);
+        return false;
+    }
     if (exists && !S_ISREG(st.st_mode)) {
         SetReason(reason, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         return false;

@@ -16,7 +16,8 @@ struct WriteOps {
 };
 const WriteOps& DefaultWriteOps();
 
-// Writes the parts one after another. On failure returns false, leaves the target as it was, removes the
-// temporary file and puts a human-readable reason (the system's error text) into *reason.
+// Writes the parts one after another into the file the path names (through any symbolic links). On
+// failure returns false, leaves the target as it was, removes the temporary file and puts a
+// human-readable reason (the system's error text) into *reason.
 bool WriteFileAtomic(const std::string& path, std::span<const std::span<const uint8_t>> parts,
                      std::string* reason = nullptr, const WriteOps& ops = DefaultWriteOps());

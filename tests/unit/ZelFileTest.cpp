@@ -104,6 +104,35 @@ TEST(WriteFileAtomic, InterruptedWriteLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST(WriteFileAtomic, WritesThroughASymbolicLinkToItsTarget) {
+    // A document reached through a link is saved into the file the link names, as writing the path in
+    // place would; the link itself stays a link.
+    TempDir dir;
+    auto img = DefaultImage();
+    ::mkdir((dir / "real").c_str(), 0777);
+    WriteAll(dir / "real/doc.zel2", {1, 2, 3});
+    ASSERT_EQ(::symlink("real/doc.zel2", (dir / "hop").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "hop").c_str(), (dir / "link.zel2").c_str()), 0); // a link to a link
+    ASSERT_TRUE(WriteZelFile(dir / "link.zel2", *img));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.zel2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "hop"));
+    EXPECT_EQ(ReadAll(dir / "real/doc.zel2").size(), 88652u);
+
+    // A link whose target does not exist yet: the target is created.
+    ASSERT_EQ(::symlink("real/new.zel2", (dir / "dangling.zel2").c_str()), 0);
+    ASSERT_TRUE(WriteZelFile(dir / "dangling.zel2", *img));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.zel2"));
+    EXPECT_EQ(ReadAll(dir / "real/new.zel2").size(), 88652u);
+
+    // A loop of links cannot be written and is reported.
+    ASSERT_EQ(::symlink("loop2", (dir / "loop1").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1", (dir / "loop2").c_str()), 0);
+    std::string reason;
+    EXPECT_FALSE(WriteZelFile(dir / "loop1", *img, &reason));
+    EXPECT_EQ(reason, std::strerror(ELOOP));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop1"));
+}
+
 // The version upgrade, per header version: which of the three steps took effect.
 struct UpgradeCase {
     const char* name;
