@@ -11,9 +11,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale.h>
 
 namespace platform {
 
@@ -115,9 +118,11 @@ bool ParseDecimal(const QString& text, bool allowFraction, double* out) {
     }
     if (i != n)
         return false;
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // The text is a valid decimal now; a value too small for a double becomes the nearest one (zero or
+    // a subnormal), one too large for it is no number that can be stored.
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    const double v = ::strtod_l(s.constData(), nullptr, cLocale);
+    if (!std::isfinite(v))
         return false;
     *out = v;
     return true;
