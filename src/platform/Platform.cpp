@@ -61,17 +61,8 @@ int RealMessageBox(const BoxRequest& r) {
     }
 }
 
-// "ZEL File (Ver 2)|*.zel2" -> "ZEL File (Ver 2) (*.zel2)"
-QString QtFilter(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
-    return out.join(QStringLiteral(";;"));
-}
-
 std::optional<QString> RealFileDialog(const FileDialogRequest& r) {
-    QFileDialog dlg(r.owner, r.title, r.initialPath, QtFilter(r.filter));
+    QFileDialog dlg(r.owner, r.title, r.initialPath, DialogNameFilters(r.filter));
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(r.defaultSuffix);
@@ -128,6 +119,22 @@ bool ParseDecimal(const QString& text, bool allowFraction, double* out) {
     return true;
 }
 } // namespace
+
+QString DialogNameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString& patterns = parts[i + 1];
+        // The dialog shows the whole name filter; a description that names its patterns already keeps
+        // them once.
+        if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            out << description;
+        else
+            out << QStringLiteral("%1 (%2)").arg(description, QString(patterns).replace(';', ' '));
+    }
+    return out.join(QStringLiteral(";;"));
+}
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon icon, Buttons buttons) {
     const BoxRequest r{owner, text, caption, icon, buttons};

@@ -45,6 +45,8 @@ struct FileDialogRequest {
 using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);
 std::optional<QString> RunFileDialog(const FileDialogRequest& request);
+// A form's filter ("Description|*.a;*.b|...") as the dialog's name filters ("Description (*.a *.b);;...").
+QString DialogNameFilters(const QString& filter);
 
 // The conversion error of the text-to-number conversions.
 class EConvertError : public std::runtime_error {
