@@ -1,8 +1,10 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "TestFiles.h"
@@ -55,6 +57,14 @@ TEST(WriteZelFile, ReportsAFolderThatDoesNotExistOrCannotBeWritten) {
     if (::geteuid() != 0) {  // root writes anywhere
         ::mkdir((dir / "ro").c_str(), 0555);
         EXPECT_FALSE(WriteZelFile(dir / "ro/a.zel2", *img, &reason));
+    } else {
+        // Root passes the permission bits, but not a folder of the process filesystem.
+        struct statfs fs {};
+        if (::statfs("/proc", &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+            reason.clear();
+            EXPECT_FALSE(WriteZelFile("/proc/zeltest.zel2", *img, &reason));
+            EXPECT_FALSE(reason.empty());
+        }
     }
 }
 
