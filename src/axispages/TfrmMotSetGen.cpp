@@ -117,8 +117,11 @@ void TfrmMotSetGen::edtDlogFileChange() {
 }
 
 void TfrmMotSetGen::btnDlogBrowseClick() {
-    const std::optional<QString> name = platform::RunFileDialog(
-        {this, true, QString(), QString::fromLatin1(kLogFileFilter), QStringLiteral("log"), QString()});
+    // The dialog only picks the log file's name: the library writes the file, so choosing an existing one
+    // asks nothing.
+    const std::optional<QString> name =
+        platform::RunFileDialog({this, true, QString(), QString::fromLatin1(kLogFileFilter),
+                                 QStringLiteral("log"), QString(), false});
     if (name)
         ui->edtDlogFile->setText(*name);
 }

@@ -39,25 +39,45 @@ int RealMessageBox(const BoxRequest& r) {
     box.setWindowTitle(r.caption);
     box.setText(r.text);
     switch (r.icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     switch (r.buttons) {
-    case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::OK:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OKCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return r.buttons == Buttons::YesNo ? IDNO : (r.buttons == Buttons::OK ? IDOK : IDCANCEL);
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return r.buttons == Buttons::YesNo ? IDNO : (r.buttons == Buttons::OK ? IDOK : IDCANCEL);
     }
 }
 
@@ -67,6 +87,7 @@ std::optional<QString> RealFileDialog(const FileDialogRequest& r) {
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(r.defaultSuffix);
     dlg.setOption(QFileDialog::ReadOnly, false);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().constFirst();
@@ -143,9 +164,13 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon
     return RealMessageBox(r);
 }
 
-void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+    BoxHook() = std::move(hook);
+}
 
-void SetFileDialogHook(FileDialogHook hook) { DialogHook() = std::move(hook); }
+void SetFileDialogHook(FileDialogHook hook) {
+    DialogHook() = std::move(hook);
+}
 
 std::optional<QString> RunFileDialog(const FileDialogRequest& request) {
     if (DialogHook())
@@ -200,7 +225,9 @@ QString ProgramDirectory() {
     return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
 }
 
-void SetProgramDirectoryOverride(const QString& dir) { ProgramDirectoryOverride() = dir; }
+void SetProgramDirectoryOverride(const QString& dir) {
+    ProgramDirectoryOverride() = dir;
+}
 
 QString SystemDirectory() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -210,7 +237,9 @@ QString SystemDirectory() {
     return QDir::cleanPath(dir);
 }
 
-void SetEditorHook(EditorHook hook) { EditorHookRef() = std::move(hook); }
+void SetEditorHook(EditorHook hook) {
+    EditorHookRef() = std::move(hook);
+}
 
 bool OpenInEditor(const QString& path) {
     if (EditorHookRef())
@@ -219,11 +248,17 @@ bool OpenInEditor(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-void DebugOutput(const char* text) { qDebug("%s", text); }
+void DebugOutput(const char* text) {
+    qDebug("%s", text);
+}
 
-QByteArray ToLocal8Bit(const QString& text) { return text.toLocal8Bit(); }
+QByteArray ToLocal8Bit(const QString& text) {
+    return text.toLocal8Bit();
+}
 
-QString FromLocal8Bit(const char* text) { return QString::fromLocal8Bit(text); }
+QString FromLocal8Bit(const char* text) {
+    return QString::fromLocal8Bit(text);
+}
 
 QString FromLocal8Bit(const char* text, std::size_t maxBytes) {
     const void* nul = std::memchr(text, '\0', maxBytes);

@@ -36,11 +36,13 @@ void SetMessageBoxHook(MessageBoxHook hook);
 // File dialogs. A cancelled dialog gives nullopt.
 struct FileDialogRequest {
     QWidget* owner;
-    bool save;                 // save dialog (asks before overwriting) or open dialog (file must exist)
+    bool save; // save dialog (asks before overwriting) or open dialog (file must exist)
     QString title;
-    QString filter;            // "Description|*.ext" as the forms give it
-    QString defaultSuffix;     // without the point
+    QString filter;        // "Description|*.ext" as the forms give it
+    QString defaultSuffix; // without the point
     QString initialPath;
+    // A save dialog asks before an existing file is chosen; one that only picks a name does not.
+    bool confirmOverwrite = true;
 };
 using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);

@@ -89,6 +89,7 @@ private slots:
         QVERIFY(desk.boxes.empty());
         QCOMPARE(desk.dialogs.size(), size_t(1));
         QVERIFY(desk.dialogs[0].save);
+        QVERIFY(desk.dialogs[0].confirmOverwrite);
         QCOMPARE(desk.dialogs[0].title, QStringLiteral("New ZEL2 File"));
         QCOMPARE(desk.dialogs[0].filter, kFilter);
         QCOMPARE(desk.dialogs[0].defaultSuffix, QStringLiteral("zel2"));

@@ -234,6 +234,7 @@ private slots:
         QCOMPARE(r.defaultSuffix, QStringLiteral("log"));
         QVERIFY(r.title.isEmpty());
         QVERIFY(r.initialPath.isEmpty());
+        QVERIFY(!r.confirmOverwrite);
         QCOMPARE(m.LogFile()->text(), QStringLiteral("/home/user/axes.log"));
         QCOMPARE(LoadText8(g_ZelBuffer.DlogFile), std::string("/home/user/axes.log"));
         QVERIFY(m.SaveEnabled());
