@@ -1,30 +1,30 @@
+// The advanced I/O page. Its controls are not built yet; it takes its place among the per-axis pages and
+// writes its section of the sample code from the document.
 #pragma once
 
-#include <QWidget>
-#include <cstdio>
 #include <memory>
+
+#include "axispages/AxisPage.h"
 
 namespace Ui {
 class TfrmMotSetAdv;
 }
 
-class TfrmMotSetAdv : public QWidget {
+class TfrmMotSetAdv : public TAxisPage {
     Q_OBJECT
 
 public:
     explicit TfrmMotSetAdv(QWidget* owner);
     ~TfrmMotSetAdv() override;
 
-    void SetUiAll();
-    void GenerateCode(std::FILE* file, int axis);
+    void SetUiAll() override;
+    void GenerateCode(std::FILE* file, int axis) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
+    // This page is placed on its first show only; it refreshes on every show.
+    void FormShow() override;
 
 private:
-    void FormShow();
-
     bool m_bPlaced = false;
     std::unique_ptr<Ui::TfrmMotSetAdv> ui;
 };

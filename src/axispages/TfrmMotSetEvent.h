@@ -1,30 +1,25 @@
+// The event interrupt mask page. Its controls are not built yet; it takes its place among the per-axis pages
+// and writes its section of the sample code from the document.
 #pragma once
 
-#include <QWidget>
-#include <cstdio>
 #include <memory>
+
+#include "axispages/AxisPage.h"
 
 namespace Ui {
 class TfrmMotSetEvent;
 }
 
-class TfrmMotSetEvent : public QWidget {
+class TfrmMotSetEvent : public TAxisPage {
     Q_OBJECT
 
 public:
     explicit TfrmMotSetEvent(QWidget* owner);
     ~TfrmMotSetEvent() override;
 
-    void SetUiAll();
-    void GenerateCode(std::FILE* file, int axis);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
+    void SetUiAll() override;
+    void GenerateCode(std::FILE* file, int axis) override;
 
 private:
-    void FormShow();
-
-
     std::unique_ptr<Ui::TfrmMotSetEvent> ui;
 };
