@@ -8,43 +8,12 @@
 #include <cstring>
 
 #include "GuiSupport.h"
+#include "LogicPageTestSupport.h"
 #include "devices/TfrmDiLogic.h"
 #include "devices/TfrmDoLogic.h"
 #include "mainwindow/TfrmMain.h"
 
-namespace {
-QLabel* Caption(QWidget* page, int row) {
-    return page->findChild<QLabel*>(QStringLiteral("panChNo%1").arg(row));
-}
-QComboBox* List(QWidget* page, int row) {
-    return page->findChild<QComboBox*>(QStringLiteral("cmbLogic%1").arg(row));
-}
-QScrollBar* Bar(QWidget* page) {
-    return page->findChild<QScrollBar*>(QStringLiteral("ScrollBar1"));
-}
-
-// The user picks an item of a row's list with the keyboard (which raises the list's change event).
-void Choose(QWidget* page, int row, int item) {
-    QComboBox* list = List(page, row);
-    QTest::keyClick(list, item > list->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(list->currentIndex(), item);
-}
-
-struct MainWindow {
-    ScriptedDesktop desk;
-    TfrmMain w;
-    MainWindow(int numDi, int numDo = 0) {
-        std::strcpy(g_szZelFilePath, "/tmp/doc.zel2");
-        g_ZelBuffer.DioDevMap.nTotalDi = static_cast<uint16_t>(numDi);
-        g_ZelBuffer.DioDevMap.nTotalDo = static_cast<uint16_t>(numDo);
-        w.show();
-    }
-    void ShowInputPage() {
-        w.CategoryButtons1()->setCurrentItem(w.CategoryButtons1()->topLevelItem(3)->child(0));
-    }
-    bool SaveEnabled() const { return w.findChild<QPushButton*>(QStringLiteral("btnFileSave"))->isEnabled(); }
-};
-} // namespace
+using namespace logictest;
 
 class TfrmDiLogicTest : public QObject {
     Q_OBJECT
@@ -69,8 +38,8 @@ private slots:
         QFETCH(int, maximum);
         QFETCH(int, position);
         QFETCH(int, usedRows);
-        MainWindow m(channels);
-        m.ShowInputPage();
+        MainWindow m(channels, 0);
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         QVERIFY(page->isVisible());
         QCOMPARE(page->pos(), QPoint(235, 121));
@@ -87,9 +56,9 @@ private slots:
     }
 
     void rowsShowTheStoredLogicAndAnEmptiedRowKeepsItsItem() {
-        MainWindow m(8);
+        MainWindow m(8, 0);
         g_ZelBuffer.dwDiLogic[0] = 1u << 7 | 1u << 2;
-        m.ShowInputPage();
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         for (int row = 0; row < 8; ++row)
             QCOMPARE(List(page, row)->currentIndex(), row == 7 || row == 2 ? 1 : 0);
@@ -115,8 +84,8 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, word);
         QFETCH(int, bit);
-        MainWindow m(64);
-        m.ShowInputPage();
+        MainWindow m(64, 0);
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         Bar(page)->setValue(position);
         QVERIFY(!m.SaveEnabled());
@@ -133,10 +102,10 @@ private slots:
     }
 
     void toAllSetsEveryDefinedChannelAndRedraws() {
-        MainWindow m(40);
+        MainWindow m(40, 0);
         g_ZelBuffer.dwDiLogic[1] = 0x80000000u; // a channel past the map keeps its bit
         g_ZelBuffer.dwDiLogic[7] = 0x12345678u;
-        m.ShowInputPage();
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         page->findChild<QCheckBox*>(QStringLiteral("chkApplyAll"))->setChecked(true);
         Bar(page)->setValue(5);
@@ -156,17 +125,17 @@ private slots:
     }
 
     void mainWindowsToAllDoesNotReachThePage() {
-        MainWindow m(40);
+        MainWindow m(40, 0);
         m.w.chkApplyToAll()->setChecked(true);
-        m.ShowInputPage();
+        m.ShowItem(0);
         Choose(m.w.m_frmDiLogic, 4, 1);
         QCOMPARE(g_ZelBuffer.dwDiLogic[0], 1u << 4);
         QCOMPARE(g_ZelBuffer.dwDiLogic[1], 0u);
     }
 
     void channelsPast511AreShownButNotKept() {
-        MainWindow m(530);
-        m.ShowInputPage();
+        MainWindow m(530, 0);
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         QCOMPARE(Bar(page)->maximum(), 510);
         Bar(page)->setValue(510);
@@ -185,22 +154,22 @@ private slots:
     }
 
     void showingAgainStartsAtChannelZero() {
-        MainWindow m(64);
-        m.ShowInputPage();
+        MainWindow m(64, 0);
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         Bar(page)->setValue(30);
         QCOMPARE(Caption(page, 0)->text(), QStringLiteral("CH 30"));
         m.w.CategoryButtons1()->setCurrentItem(m.w.CategoryButtons1()->topLevelItem(2)->child(0));
         g_ZelBuffer.DioDevMap.nTotalDi = 100; // the map changed while the page was hidden
-        m.ShowInputPage();
+        m.ShowItem(0);
         QCOMPARE(Bar(page)->value(), 0);
         QCOMPARE(Bar(page)->maximum(), 80);
         QCOMPARE(Caption(page, 0)->text(), QStringLiteral("CH 0"));
     }
 
     void refreshAfterADocumentCommandResetsTheScroll() {
-        MainWindow m(64);
-        m.ShowInputPage();
+        MainWindow m(64, 0);
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         Bar(page)->setValue(30);
         g_ZelBuffer.dwDiLogic[0] = 1u;
@@ -210,8 +179,8 @@ private slots:
     }
 
     void keyboardOrderIsListsThenBarThenToAll() {
-        MainWindow m(20);
-        m.ShowInputPage();
+        MainWindow m(20, 0);
+        m.ShowItem(0);
         QStringList expected;
         for (int i = 0; i < 20; ++i)
             expected << QStringLiteral("cmbLogic%1").arg(i);
@@ -230,8 +199,8 @@ private slots:
     }
 
     void minimisingAndRestoringTheWindowKeepsThePlace() {
-        MainWindow m(64);
-        m.ShowInputPage();
+        MainWindow m(64, 0);
+        m.ShowItem(0);
         TfrmDiLogic* page = m.w.m_frmDiLogic;
         Bar(page)->setValue(30);
         m.w.showMinimized();

@@ -8,42 +8,12 @@
 #include <cstring>
 
 #include "GuiSupport.h"
+#include "LogicPageTestSupport.h"
 #include "devices/TfrmDiLogic.h"
 #include "devices/TfrmDoLogic.h"
 #include "mainwindow/TfrmMain.h"
 
-namespace {
-QLabel* Caption(QWidget* page, int row) {
-    return page->findChild<QLabel*>(QStringLiteral("panChNo%1").arg(row));
-}
-QComboBox* List(QWidget* page, int row) {
-    return page->findChild<QComboBox*>(QStringLiteral("cmbLogic%1").arg(row));
-}
-QScrollBar* Bar(QWidget* page) {
-    return page->findChild<QScrollBar*>(QStringLiteral("ScrollBar1"));
-}
-
-void Choose(QWidget* page, int row, int item) {
-    QComboBox* list = List(page, row);
-    QTest::keyClick(list, item > list->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(list->currentIndex(), item);
-}
-
-struct MainWindow {
-    ScriptedDesktop desk;
-    TfrmMain w;
-    MainWindow(int numDi, int numDo) {
-        std::strcpy(g_szZelFilePath, "/tmp/doc.zel2");
-        g_ZelBuffer.DioDevMap.nTotalDi = static_cast<uint16_t>(numDi);
-        g_ZelBuffer.DioDevMap.nTotalDo = static_cast<uint16_t>(numDo);
-        w.show();
-    }
-    void ShowItem(int index) {
-        w.CategoryButtons1()->setCurrentItem(w.CategoryButtons1()->topLevelItem(3)->child(index));
-    }
-    bool SaveEnabled() const { return w.findChild<QPushButton*>(QStringLiteral("btnFileSave"))->isEnabled(); }
-};
-} // namespace
+using namespace logictest;
 
 class TfrmDoLogicTest : public QObject {
     Q_OBJECT
