@@ -6,11 +6,11 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
 #include "devices/TfrmDiLogic.h"
 #include "mainwindow/TfrmMain.h"
 
 namespace {
-bool g_failed = false;
 
 void BM_InputLogicToAll512(benchmark::State& state) {
     TfrmMain w;
@@ -28,7 +28,7 @@ void BM_InputLogicToAll512(benchmark::State& state) {
         emit list->activated(item);
         QApplication::processEvents();
         if (g_ZelBuffer.dwDiLogic[15] != (item ? 0xFFFFFFFFu : 0u)) {
-            g_failed = true;
+            g_benchFailed = true;
             state.SkipWithError("the sweep did not reach every channel");
             break;
         }
@@ -37,15 +37,3 @@ void BM_InputLogicToAll512(benchmark::State& state) {
 }
 BENCHMARK(BM_InputLogicToAll512)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_failed ? 1 : 0;
-}

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+#include "BenchMain.h"
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "platform/Platform.h"
@@ -68,15 +69,3 @@ void BM_CodeAllToAll64Axes(benchmark::State& state) {
 BENCHMARK(BM_CodeAllToAll64Axes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
