@@ -198,7 +198,10 @@ void ShowException(QWidget* owner, const QString& message) {
 }
 
 void ShowException(QWidget* owner, const std::exception& e) {
-    ShowException(owner, QString::fromLocal8Bit(e.what()));
+    if (const auto* convert = dynamic_cast<const EConvertError*>(&e))
+        ShowException(owner, convert->Message());
+    else
+        ShowException(owner, QString::fromLocal8Bit(e.what()));
 }
 
 bool Guarded(QWidget* owner, const std::function<void()>& handler) {

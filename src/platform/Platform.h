@@ -53,8 +53,13 @@ QString DialogNameFilters(const QString& filter);
 // The conversion error of the text-to-number conversions.
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromStdString(what()); }
+    explicit EConvertError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    // The whole message, also when the text it names holds a NUL (what() ends there).
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // Plain decimal with optional sign, '.' as the decimal point and an optional exponent, surrounding
