@@ -1,5 +1,7 @@
 // Start-up and shutdown of the main window: the library binding, the configuration file, the first
 // timer tick with its fallback to "Default.zel2", and closing.
+#include <QElapsedTimer>
+
 #include "TfrmMainFixture.h"
 
 using namespace mainwin_test;
@@ -186,12 +188,21 @@ private slots:
     void realTimerActsOnceAfterASecond() {
         ScriptedDesktop desk;
         ProgramDir prog;
+        QElapsedTimer clock;
+        clock.start();
         TfrmMain w;
         QVERIFY(desk.boxes.empty());
         QTRY_COMPARE_WITH_TIMEOUT(desk.boxes.size(), size_t(1), 5000);
-        QTest::qWait(1200);
-        QCOMPARE(desk.boxes.size(), size_t(1));
+        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(desk.boxes[0].text, kWillBeCreated);
+
+        // The timer keeps running; its later ticks (raised here through the timer's own signal rather
+        // than waited for) do nothing.
+        auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer != nullptr && timer->isActive());
+        for (int tick = 0; tick < 2; ++tick)
+            QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(desk.boxes.size(), size_t(1));
     }
 
     void missingLibraryIsReportedAndStartUpGoesOn() {
