@@ -137,5 +137,5 @@ void TAxisPage::ShowChecked(QCheckBox* box, bool checked) {
 }
 
 void TAxisPage::SetApplyGlyph(QPushButton* button) {
-    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogApplyButton));
+    button->setIcon(platform::StandardIcon(QStyle::SP_DialogApplyButton));
 }

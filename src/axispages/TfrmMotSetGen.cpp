@@ -31,7 +31,7 @@ TfrmMotSetGen::TfrmMotSetGen(QWidget* owner) : QWidget(owner), ui(std::make_uniq
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     ui->edtDlogFile->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui->btnDlogBrowse->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->btnDlogBrowse->setIcon(platform::StandardIcon(QStyle::SP_DialogSaveButton));
 
     ui->spinAscInterval->SetRange(10, 1000);
     ui->spinAscInterval->SetIncrement(1);

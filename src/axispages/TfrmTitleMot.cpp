@@ -87,7 +87,7 @@ TfrmTitleMot::TfrmTitleMot(QWidget* owner) : QWidget(owner), ui(std::make_unique
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
+    ui->Image1->setPixmap(platform::StandardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
     ui->gridTitleList->setItemDelegate(new TitleCellDelegate(this, ui->gridTitleList));
     FormCreate();
     hide();

@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "devices/DeviceNames.h"
 #include "devices/TfrmDioProdList.h"
@@ -55,12 +57,22 @@ void KeepSelectionVisible(QTreeWidget* list) {
 
 // The widest name that a board of a motion (0xC8nn) or digital-I/O (0xD7nn) model can show.
 QString WidestModelName(const QFontMetrics& fm) {
-    QString widest = QString::fromLatin1(GetDeviceName(0));
+    // Most of the 512 IDs name no model: each distinct name is measured once.
+    const char* const unknown = GetDeviceName(0);
+    QString widest = QString::fromLatin1(unknown);
+    int widestWidth = fm.horizontalAdvance(widest);
+    std::set<std::string_view> measured{unknown};
     for (int family : {0xC800, 0xD700})
         for (int id = family; id <= family + 0xFF; ++id) {
-            const QString name = platform::FromLocal8Bit(GetDeviceName(static_cast<uint16_t>(id)));
-            if (fm.horizontalAdvance(name) > fm.horizontalAdvance(widest))
+            const char* const raw = GetDeviceName(static_cast<uint16_t>(id));
+            if (!measured.insert(raw).second)
+                continue;
+            const QString name = platform::FromLocal8Bit(raw);
+            const int width = fm.horizontalAdvance(name);
+            if (width > widestWidth) {
                 widest = name;
+                widestWidth = width;
+            }
         }
     return widest;
 }
@@ -190,14 +202,14 @@ template <class Map> void TDevMapPage<Map>::Bind(const Controls& controls) {
     Traits::ConfigureInstalledList(m_ui.ListView2);
 
     const int pictureSize = 20;
-    const QIcon picture = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    const QIcon picture = platform::StandardIcon(QStyle::SP_DriveHDIcon);
     m_ui.Image1->setPixmap(picture.pixmap(pictureSize, pictureSize));
     m_ui.Image2->setPixmap(picture.pixmap(pictureSize, pictureSize));
-    m_ui.btnReset->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    m_ui.btnAdd->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    m_ui.btnDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    m_ui.btnUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    m_ui.btnDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_ui.btnReset->setIcon(platform::StandardIcon(QStyle::SP_BrowserReload));
+    m_ui.btnAdd->setIcon(platform::StandardIcon(QStyle::SP_FileDialogNewFolder));
+    m_ui.btnDelete->setIcon(platform::StandardIcon(QStyle::SP_TrashIcon));
+    m_ui.btnUp->setIcon(platform::StandardIcon(QStyle::SP_ArrowUp));
+    m_ui.btnDown->setIcon(platform::StandardIcon(QStyle::SP_ArrowDown));
 
     connect(m_ui.btnReset, &QAbstractButton::clicked, this, [this] { btnResetClick(); });
     connect(m_ui.btnAdd, &QAbstractButton::clicked, this, [this] { btnAddClick(); });

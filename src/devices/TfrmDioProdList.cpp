@@ -50,7 +50,7 @@ constexpr DioRow kRows[] = {
 TfrmDioProdList::TfrmDioProdList(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmDioProdList>()) {
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     ui->ListView1->viewport()->installEventFilter(this);
     frmDioProdList = this;

@@ -10,6 +10,7 @@
 #include "devices/TfrmMotDevMap.h"
 #include "devices/TfrmQx834Axes.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/Platform.h"
 #include "ui_TfrmMotProdList.h"
 
 TfrmMotProdList* frmMotProdList = nullptr;
@@ -33,7 +34,7 @@ constexpr MotRow kRows[] = {
 TfrmMotProdList::TfrmMotProdList(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmMotProdList>()) {
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     ui->ListView1->viewport()->installEventFilter(this);
     frmMotProdList = this;

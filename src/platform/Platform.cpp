@@ -1,11 +1,13 @@
 #include "platform/Platform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -191,6 +193,16 @@ int StrToInt(const QString& text) {
         v > std::numeric_limits<int>::max())
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return static_cast<int>(v);
+}
+
+QIcon StandardIcon(QStyle::StandardPixmap kind) {
+    // Kept for the life of the process: the icons must outlive every window, and the application too
+    // (a pixmap may not be freed once the application is gone).
+    static auto* const icons = new QHash<int, QIcon>;
+    auto it = icons->find(kind);
+    if (it == icons->end())
+        it = icons->insert(kind, QApplication::style()->standardIcon(kind));
+    return *it;
 }
 
 void ShowException(QWidget* owner, const QString& message) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -93,6 +95,10 @@ void DebugOutput(const char* text);
 
 // 8-bit text of the document and its files (the locale's encoding, UTF-8 here).
 QByteArray ToLocal8Bit(const QString& text);
+// The application style's standard icon of a kind, decoded once for the whole program (the style decodes
+// its images again at every request).
+QIcon StandardIcon(QStyle::StandardPixmap kind);
+
 QString FromLocal8Bit(const char* text);
 QString FromLocal8Bit(const char* text, std::size_t maxBytes);
 

@@ -52,6 +52,21 @@ private slots:
         QCOMPARE(fake->calls.front(), std::string("qmxGnDeviceLoad(0)"));
     }
 
+    void standardIconsAreDecodedOnceForTheWholeProgram() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        std::vector<qint64> keys;
+        for (int window = 0; window < 2; ++window) {
+            TfrmMain w;
+            const auto buttons = w.findChildren<QPushButton*>(QStringLiteral("btnReset"));
+            QCOMPARE(buttons.size(), 2); // the motion and the digital-I/O device maps
+            for (const QPushButton* button : buttons)
+                keys.push_back(button->icon().cacheKey());
+        }
+        // One kind of icon on two pages of two windows is one decoded icon.
+        QCOMPARE(std::count(keys.begin(), keys.end(), keys.front()), 4);
+    }
+
     void noConfigurationAndNoDefaultDocumentCreatesIt() {
         ScriptedDesktop desk;
         ProgramDir prog;
@@ -198,8 +213,8 @@ private slots:
 
         // The timer keeps running; its later ticks (raised here through the timer's own signal rather
         // than waited for) do nothing.
-        auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer1"));
-        QVERIFY(timer != nullptr && timer->isActive());
+        QTimer* timer = Timer(w);
+        QVERIFY(timer->isActive());
         for (int tick = 0; tick < 2; ++tick)
             QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
         QCOMPARE(desk.boxes.size(), size_t(1));
