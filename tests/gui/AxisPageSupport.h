@@ -4,10 +4,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
+#include <vector>
 
 #include "FakeQmx.h"
 #include "GuiSupport.h"
@@ -61,4 +67,79 @@ struct AxisPageRig {
 inline void Choose(QComboBox* list, int index) {
     list->setCurrentIndex(index);
     emit list->activated(index);
+}
+
+// A user's typing: what the edit holds is replaced by `text` in one change.
+inline void Type(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+inline QStringList Items(QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+inline std::vector<unsigned char> Bytes(const TZelData_V2& image) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&image);
+    return {p, p + sizeof image};
+}
+
+// A control of a page by its name; a missing one ends the test run.
+template <class T> T* Control(const QWidget* page, const char* name) {
+    T* found = page->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// The rig with one per-axis page on view (`item` as in ShowSetupItem) and `axis` selected.
+template <class Page, int Item> struct OnePageRig : AxisPageRig {
+    explicit OnePageRig(int axes, int axis = 0) : AxisPageRig(axes) {
+        ShowSetupItem(Item);
+        SelectAxis(axis);
+        Save()->setEnabled(false);
+    }
+    Page* page() const { return w.template findChild<Page*>(); }
+    template <class T> T* c(const char* name) const { return Control<T>(page(), name); }
+    QComboBox* list(const char* name) const { return c<QComboBox>(name); }
+    QCheckBox* box(const char* name) const { return c<QCheckBox>(name); }
+    QLineEdit* edit(const char* name) const { return c<QLineEdit>(name); }
+    QLabel* label(const char* name) const { return c<QLabel>(name); }
+    void click(const char* button) const { QTest::mouseClick(c<QPushButton>(button), Qt::LeftButton); }
+};
+
+// The texts on a page that their controls would cut: a caption, a check box or a group title wider
+// than its control, or a list item wider than the closed list's text field.
+inline QStringList CutTexts(QWidget* page) {
+    QStringList cut;
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        l->ensurePolished();
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            cut << l->text();
+    }
+    for (QCheckBox* b : page->findChildren<QCheckBox*>()) {
+        b->ensurePolished();
+        if (b->sizeHint().width() > b->width())
+            cut << b->text();
+    }
+    for (QGroupBox* g : page->findChildren<QGroupBox*>()) {
+        g->ensurePolished();
+        if (g->fontMetrics().horizontalAdvance(g->title()) > g->width() - 16)
+            cut << g->title();
+    }
+    for (QComboBox* c : page->findChildren<QComboBox*>()) {
+        c->ensurePolished();
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.rect = c->rect();
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (const QString& item : Items(c))
+            if (c->fontMetrics().horizontalAdvance(item) > field.width() - 2)
+                cut << item;
+    }
+    return cut;
 }
