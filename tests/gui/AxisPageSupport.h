@@ -13,18 +13,32 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "FakeQmx.h"
 #include "GuiSupport.h"
+#include "TfrmMainFixture.h"
+#include "document/Text8.h"
 #include "mainwindow/TfrmMain.h"
 
+// The recording library, with one installed board of `installedAxes` axes (none for 0).
+struct InstalledFake : FakeQmx {
+    explicit InstalledFake(int installedAxes) {
+        if (installedAxes > 0) {
+            installedMot.nNumDevs = 1;
+            installedMot.Items[0] = {0xC808, 0, 0, static_cast<uint16_t>(installedAxes), 0, {}, 0x1234};
+        }
+    }
+};
+
 struct AxisPageRig {
-    FakeQmx fake; // first in, last out: the window never sees a library without it
+    InstalledFake fake; // first in, last out: the window never sees a library without it
     ScriptedDesktop desk;
     TfrmMain w;
 
-    explicit AxisPageRig(int axes) {
+    // `installedAxes`: the boards New finds (the window asks for them as it is made).
+    explicit AxisPageRig(int axes, int installedAxes = 0) : fake(installedAxes) {
         w.show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&w);
         DefineAxes(axes);
@@ -97,7 +111,7 @@ template <class T> T* Control(const QWidget* page, const char* name) {
 
 // The rig with one per-axis page on view (`item` as in ShowSetupItem) and `axis` selected.
 template <class Page, int Item> struct OnePageRig : AxisPageRig {
-    explicit OnePageRig(int axes, int axis = 0) : AxisPageRig(axes) {
+    explicit OnePageRig(int axes, int axis = 0, int installedAxes = 0) : AxisPageRig(axes, installedAxes) {
         ShowSetupItem(Item);
         SelectAxis(axis);
         Save()->setEnabled(false);
@@ -142,4 +156,39 @@ inline QStringList CutTexts(QWidget* page) {
                 cut << item;
     }
     return cut;
+}
+
+// A page's refresh after another axis is selected, after Open and after New: `vary` gives a record
+// values of its own (a real that "%0.16G" cannot give back exactly shows a refresh that stores what it
+// shows), `shows` checks the page against a record. No refresh writes the document or enables Save.
+// The rig has three axes and installs a board of two, axis 0 selected.
+template <class Rig>
+void CheckRefreshes(Rig& rig, const std::function<void(TZelAxisData&)>& vary,
+                    const std::function<void(const TZelAxisData&)>& shows) {
+    vary(g_ZelBuffer.AxisData[2]);
+    const auto before = Bytes(g_ZelBuffer);
+    rig.SelectAxis(2);
+    shows(g_ZelBuffer.AxisData[2]);
+    QVERIFY(!rig.Marked());
+    QVERIFY(Bytes(g_ZelBuffer) == before);
+
+    mainwin_test::DocDir docs;
+    const QString path = docs / QStringLiteral("Other.zel2");
+    auto image = mainwin_test::ImageWithAxes({2});
+    vary(image->AxisData[0]);
+    mainwin_test::WriteBytes(path, mainwin_test::FileBytesOf(*image));
+    StoreText8(g_szZelFilePath, mainwin_test::S(path));
+    rig.w.btnFileOpenClick(nullptr);
+    QCOMPARE(rig.w.GetAxisSel(), 0);
+    shows(image->AxisData[0]);
+    QVERIFY(Bytes(g_ZelBuffer) == Bytes(*image));
+    QVERIFY(!rig.Marked());
+
+    rig.w.btnFileNewClick(nullptr);
+    QCOMPARE(rig.w.GetNumDefinedAxes(), 2);
+    QCOMPARE(rig.w.GetAxisSel(), 0);
+    auto defaults = mainwin_test::DefaultImage();
+    QVERIFY(std::memcmp(&g_ZelBuffer.AxisData, &defaults->AxisData, sizeof defaults->AxisData) == 0);
+    shows(defaults->AxisData[0]);
+    QVERIFY(!rig.Marked());
 }
