@@ -4,12 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
@@ -124,39 +121,6 @@ template <class Page, int Item> struct OnePageRig : AxisPageRig {
     QLabel* label(const char* name) const { return c<QLabel>(name); }
     void click(const char* button) const { QTest::mouseClick(c<QPushButton>(button), Qt::LeftButton); }
 };
-
-// The texts on a page that their controls would cut: a caption, a check box or a group title wider
-// than its control, or a list item wider than the closed list's text field.
-inline QStringList CutTexts(QWidget* page) {
-    QStringList cut;
-    for (QLabel* l : page->findChildren<QLabel*>()) {
-        l->ensurePolished();
-        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
-            cut << l->text();
-    }
-    for (QCheckBox* b : page->findChildren<QCheckBox*>()) {
-        b->ensurePolished();
-        if (b->sizeHint().width() > b->width())
-            cut << b->text();
-    }
-    for (QGroupBox* g : page->findChildren<QGroupBox*>()) {
-        g->ensurePolished();
-        if (g->fontMetrics().horizontalAdvance(g->title()) > g->width() - 16)
-            cut << g->title();
-    }
-    for (QComboBox* c : page->findChildren<QComboBox*>()) {
-        c->ensurePolished();
-        QStyleOptionComboBox opt;
-        opt.initFrom(c);
-        opt.rect = c->rect();
-        const QRect field =
-            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-        for (const QString& item : Items(c))
-            if (c->fontMetrics().horizontalAdvance(item) > field.width() - 2)
-                cut << item;
-    }
-    return cut;
-}
 
 // A page's refresh after another axis is selected, after Open and after New: `vary` gives a record
 // values of its own (a real that "%0.16G" cannot give back exactly shows a refresh that stores what it

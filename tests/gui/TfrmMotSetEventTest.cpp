@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AxisPageSupport.h"
+#include "TextFit.h"
 #include "axispages/TfrmMotSetEvent.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AxisPageSupport.h"
+#include "TextFit.h"
 #include "axispages/SampleCodeWriter.h"
 #include "axispages/TfrmMotSetHome.h"
 

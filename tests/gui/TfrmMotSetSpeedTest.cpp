@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AxisPageSupport.h"
+#include "TextFit.h"
 #include "axispages/SampleCodeWriter.h"
 #include "axispages/TfrmMotSetSpeed.h"
 
