@@ -254,6 +254,18 @@ private slots:
         QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
     }
 
+    void listsAnswerTheKeyboard() {
+        Rig rig(2, 1);
+        QComboBox* mode = rig.list("cmbMode");
+        mode->setFocus();
+        QTest::keyClick(mode, Qt::Key_End);
+        QCOMPARE(g_ZelBuffer.AxisData[1].HomeMode, 12);
+        QVERIFY(rig.Marked());
+        QTest::keyClick(rig.list("cmbOrgLogic"), Qt::Key_Down);
+        QCOMPARE(GetBits(g_ZelBuffer.AxisData[1].MioFlags, mio::OrgLogic, 1), 1u);
+        QCOMPARE(g_ZelBuffer.AxisData[0].HomeMode, 0);
+    }
+
     // Numeric edits mark the document before they look at the text: the last change alone marks it.
     void typingMarksFirst_data() {
         QTest::addColumn<QString>("edit");
