@@ -4,12 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
-#include <vector>
 
 #include "FakeQmx.h"
 #include "GuiSupport.h"
@@ -63,23 +61,4 @@ struct AxisPageRig {
 inline void Choose(QComboBox* list, int index) {
     list->setCurrentIndex(index);
     emit list->activated(index);
-}
-
-// A user's typing: what the edit holds is replaced by `text` in one change.
-inline void Type(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-inline QStringList Items(QComboBox* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
-// The bytes of a document image, to compare whole images.
-inline std::vector<unsigned char> Bytes(const TZelData_V2& image) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&image);
-    return {p, p + sizeof image};
 }

@@ -43,6 +43,11 @@ public:
 
 using Marking = TAxisPage::EditMarking;
 
+std::vector<unsigned char> Bytes(const TZelData_V2& image) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&image);
+    return {p, p + sizeof image};
+}
+
 } // namespace
 
 class AxisPageTest : public QObject {

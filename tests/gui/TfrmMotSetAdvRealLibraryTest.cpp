@@ -110,7 +110,7 @@ private slots:
         Choose(list("cmbErcLogic"), 1);
         Choose(list("cmbErcOnTime"), 4);
         save->setEnabled(false);
-        const auto before = Bytes(g_ZelBuffer);
+        const auto before = std::make_unique<TZelData_V2>(g_ZelBuffer);
         ClearJournal();
         int boxes = 0;
         ClickAndPressOk(button("btnClrApply"), &boxes);
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(BoardValue(2, 22), 3);
         QCOMPARE(BoardValue(2, 6), 1);
         QCOMPARE(BoardValue(2, 24), 4);
-        QVERIFY(Bytes(g_ZelBuffer) == before);
+        QVERIFY(SameImage(g_ZelBuffer, *before));
         QVERIFY(!save->isEnabled());
 
         // A record from a file whose CLR signal type and ERC on time have no item: the lists show none,

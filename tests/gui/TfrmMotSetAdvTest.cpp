@@ -17,6 +17,24 @@
 
 namespace {
 
+std::vector<unsigned char> Bytes(const TZelData_V2& image) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&image);
+    return {p, p + sizeof image};
+}
+
+QStringList Items(QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+// A user's typing: what the edit holds is replaced by `text` in one change.
+void Type(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
 const QStringList kAB{"Normal Open (A)", "Normal Close (B)"};
 
 // A record whose words hold a pattern, so a test sees any bit that a handler touches beyond its own.

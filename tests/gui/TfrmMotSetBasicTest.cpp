@@ -11,6 +11,28 @@
 #include "AxisPageSupport.h"
 #include "axispages/TfrmMotSetBasic.h"
 
+namespace {
+
+std::vector<unsigned char> Bytes(const TZelData_V2& image) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&image);
+    return {p, p + sizeof image};
+}
+
+QStringList Items(QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+// A user's typing: what the edit holds is replaced by `text` in one change.
+void Type(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
 class TfrmMotSetBasicTest : public QObject {
     Q_OBJECT
 
