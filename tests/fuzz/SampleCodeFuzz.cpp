@@ -15,17 +15,27 @@ namespace {
 
 constexpr int kLinesAfterBanner[] = {16, 6, 3, 1, 19};
 
-std::string Write(const TZelData_V2& image, CodeSection section, int axis) {
-    char* buf = nullptr;
-    std::size_t len = 0;
-    std::FILE* f = open_memstream(&buf, &len);
-    FUZZ_CHECK(f != nullptr);
-    WriteCodeSection(f, image, section, axis);
-    std::fclose(f);
-    std::string text(buf, len);
-    std::free(buf);
-    return text;
-}
+// One stream for a whole run; each section's text is what it appended.
+class Sink {
+public:
+    Sink() : m_file(open_memstream(&m_buf, &m_len)) { FUZZ_CHECK(m_file != nullptr); }
+    ~Sink() {
+        std::fclose(m_file);
+        std::free(m_buf);
+    }
+    std::string_view Write(const TZelData_V2& image, CodeSection section, int axis) {
+        FUZZ_CHECK(std::fflush(m_file) == 0);
+        const std::size_t from = m_len;
+        WriteCodeSection(m_file, image, section, axis);
+        FUZZ_CHECK(std::fflush(m_file) == 0);
+        return std::string_view(m_buf + from, m_len - from);
+    }
+
+private:
+    char* m_buf = nullptr;
+    std::size_t m_len = 0;
+    std::FILE* m_file;
+};
 
 } // namespace
 
@@ -37,11 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < sizeof *image; i += size)
         std::memcpy(bytes + i, data, std::min(size, sizeof *image - i));
 
+    Sink sink;
     for (int axis = 0; axis < kNumAxisRecords; ++axis) {
         const std::string mark = "(" + std::to_string(axis);
         for (std::size_t s = 0; s < std::size(kCodeAllOrder); ++s) {
-            const std::string text = Write(*image, kCodeAllOrder[s], axis);
-            FUZZ_CHECK(text.find('\0') == std::string::npos);
+            const std::string_view text = sink.Write(*image, kCodeAllOrder[s], axis);
+            FUZZ_CHECK(text.find('\0') == std::string_view::npos);
             FUZZ_CHECK(!text.empty() && text.back() == '\n');
             int lines = 0;
             for (std::size_t at = 0, end; at < text.size(); at = end + 1, ++lines) {
@@ -65,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (int axis : {-1, kNumAxisRecords, 1 << 30})
         for (CodeSection s : kCodeAllOrder)
-            FUZZ_CHECK(Write(*image, s, axis).empty());
+            FUZZ_CHECK(sink.Write(*image, s, axis).empty());
     return 0;
 }
