@@ -3,11 +3,7 @@
 #include <QApplication>
 #include <exception>
 
-#include "devices/TfrmDioProdList.h"
-#include "devices/TfrmMotProdList.h"
-#include "devices/TfrmQx834Axes.h"
-#include "devices/TfrmQx834Dios.h"
-#include "mainwindow/TfrmMain.h"
+#include "mainwindow/StartupWindows.h"
 #include "platform/Platform.h"
 
 int main(int argc, char* argv[]) {
@@ -16,16 +12,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("ZelBuilder"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEL Builder V2"));
     try {
-        // The constructor binds the library, resets the document and reads the configuration; the
-        // create event inside it makes the eleven pages. frmMain is set by the constructor.
-        TfrmMain window;
-        // The catalogues and count dialogs, each into its global, in this order. The About box
-        // (frmAbout) comes with the window frame.
-        TfrmDioProdList dioProdList(&window);
-        TfrmQx834Axes qx834Axes(&window);
-        TfrmMotProdList motProdList(&window);
-        TfrmQx834Dios qx834Dios(&window);
-        window.show();
+        // The main window with its pages, then the dialogs; frmMain is set by the window's constructor.
+        TStartupWindows windows;
+        windows.window.show();
         QApplication::exec();
     } catch (const std::exception& e) {
         platform::ShowException(nullptr, e);

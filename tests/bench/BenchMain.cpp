@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "mainwindow/StartupWindows.h"
 #include "mainwindow/TfrmMain.h"
 #include "platform/Platform.h"
 
@@ -101,10 +102,22 @@ int RegisterFigure(const BenchFigure& figure) {
     return static_cast<int>(Figures().size());
 }
 
+namespace {
+void StopFirstTick(TfrmMain& w) {
+    if (auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer1")))
+        timer->stop();
+}
+} // namespace
+
 std::unique_ptr<TfrmMain> MakeQuietMainWindow() {
     auto w = std::make_unique<TfrmMain>();
-    if (auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer1")))
-        timer->stop();
+    StopFirstTick(*w);
+    return w;
+}
+
+std::unique_ptr<TStartupWindows> MakeQuietStartupWindows() {
+    auto w = std::make_unique<TStartupWindows>();
+    StopFirstTick(w->window);
     return w;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TfrmMain;
+struct TStartupWindows;
 
 extern bool g_benchFailed;
 
@@ -21,6 +22,8 @@ int AnsweredBoxes();
 // A main window whose first-tick timer is stopped, so that a run of any length shows no box and creates
 // no document.
 std::unique_ptr<TfrmMain> MakeQuietMainWindow();
+// The same for the main window with the dialogs the program makes at its start.
+std::unique_ptr<TStartupWindows> MakeQuietStartupWindows();
 
 // `n`, or 1 when ZEL_BENCH_SMOKE is set (the test suite's run that only proves a benchmark still works).
 int BenchIterations(int n);

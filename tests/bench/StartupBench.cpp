@@ -1,8 +1,9 @@
-// Start-up: the main window built and painted for the first time, against a bare reference window in
-// the same process run. The reference is the main window's own widget tree rebuilt from plain Qt widgets
-// (same classes, geometry, texts, list items, fonts, hidden pages and dialogs) with none of the program's
-// work: no document, no library, no icons, no page logic. So the ratio is what the program adds to what
-// Qt needs for the same widgets, and it follows the window as pages grow. Limit: 1.5.
+// Start-up: the main window and the dialogs the program makes at its start, built, and the main window
+// painted for the first time, against a bare reference window in the same process run. The reference is the
+// main window's own widget tree rebuilt from plain Qt widgets (same classes, geometry, texts, list items,
+// fonts, hidden pages and dialogs) with none of the program's work: no document, no library, no icons, no
+// page logic. So the ratio is what the program adds to what Qt needs for the same widgets, and it follows the
+// window as pages grow. Limit: 1.5.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "mainwindow/StartupWindows.h"
 #include "mainwindow/TfrmMain.h"
 
 namespace {
@@ -140,16 +142,22 @@ QWidget* MirrorWidget(const QWidget* src, QWidget* parent) {
     return dst;
 }
 
-// The main window whose widget tree the bare windows copy (never shown).
+// What a start-up made: the owner of everything, and the window to show.
+struct Built {
+    std::shared_ptr<void> owner;
+    QWidget* window;
+};
+
+// The main window whose widget tree (its dialogs included) the bare windows copy (never shown).
 const QWidget* g_shape = nullptr;
 
-std::unique_ptr<QWidget> MakeBareWindow() {
+Built MakeBareWindow() {
     const QWidget& shape = *g_shape;
-    auto w = std::make_unique<QWidget>();
+    auto w = std::make_shared<QWidget>();
     w->setFixedSize(shape.size());
     w->setWindowTitle(shape.windowTitle());
     MirrorChildren(&shape, w.get());
-    return w;
+    return {w, w.get()};
 }
 
 // Counts the window's own paint events.
@@ -163,12 +171,13 @@ public:
     }
 };
 
-// Builds a window, shows it and waits for its first paint; returns the nanoseconds that took. The
-// window is destroyed afterwards, untimed.
-qint64 TimeFirstPaint(const std::function<std::unique_ptr<QWidget>()>& make) {
+// Builds the windows, shows the main one and waits for its first paint; returns the nanoseconds that
+// took. Everything is destroyed afterwards, untimed.
+qint64 TimeFirstPaint(const std::function<Built()>& make) {
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<QWidget> w = make();
+    const Built built = make();
+    QWidget* w = built.window;
     PaintWatch watch;
     w->installEventFilter(&watch);
     w->show();
@@ -181,8 +190,9 @@ qint64 TimeFirstPaint(const std::function<std::unique_ptr<QWidget>()>& make) {
     return ns;
 }
 
-std::unique_ptr<QWidget> MakeMain() {
-    return MakeQuietMainWindow();
+Built MakeMain() {
+    std::shared_ptr<TStartupWindows> windows = MakeQuietStartupWindows();
+    return {windows, &windows->window};
 }
 
 double Median(std::vector<double> v) {
@@ -193,8 +203,8 @@ double Median(std::vector<double> v) {
 
 // Pairs of first paints, bare and main in turn (the order swapped every pair), after one warm-up pair.
 void BM_FirstPaint(benchmark::State& state) {
-    const std::unique_ptr<TfrmMain> shape = MakeQuietMainWindow();
-    g_shape = shape.get();
+    const std::unique_ptr<TStartupWindows> shape = MakeQuietStartupWindows();
+    g_shape = &shape->window;
     TimeFirstPaint(MakeBareWindow);
     TimeFirstPaint(MakeMain);
     std::vector<double> bare, main, ratio;
@@ -210,6 +220,13 @@ void BM_FirstPaint(benchmark::State& state) {
     state.counters["bare_ms"] = Median(bare);
     state.counters["main_ms"] = Median(main);
     state.counters["ratio"] = Median(ratio);
+    // The two windows hold the same widgets (a check that the copy misses none).
+    const Built bareOnce = MakeBareWindow();
+    state.counters["widgets"] = static_cast<double>(g_shape->findChildren<QWidget*>().size());
+    if (bareOnce.window->findChildren<QWidget*>().size() != g_shape->findChildren<QWidget*>().size()) {
+        g_benchFailed = true;
+        state.SkipWithError("the bare window does not hold the main window's widgets");
+    }
     g_shape = nullptr;
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(21))->UseRealTime();
