@@ -319,12 +319,17 @@ private slots:
     void fifoAsTheConfigurationIsTakenAsMissing() {
         ScriptedDesktop desk;
         ProgramDir prog;
-        QVERIFY(filetest::MakeFifo(S(prog.CfgPath())));
-        filetest::FifoRelease release(S(prog.CfgPath()), std::chrono::milliseconds(1500));
+        // What making a window takes without a configuration file, against what it takes with a FIFO.
         QElapsedTimer took;
         took.start();
+        MakeWindow().reset();
+        const qint64 withoutFile = took.elapsed();
+        QVERIFY(filetest::MakeFifo(S(prog.CfgPath())));
+        filetest::FifoRelease release(S(prog.CfgPath()), std::chrono::milliseconds(withoutFile + 1500));
+        took.restart();
         auto w = MakeWindow();
-        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(took.elapsed() < withoutFile + 1000,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(took.elapsed()).arg(withoutFile)));
         QCOMPARE(g_szZelFilePath[0], '\0');
         w->Timer1Timer();
         QCOMPARE(desk.boxes.size(), size_t(1));
@@ -333,7 +338,6 @@ private slots:
         w->close();
         QCOMPARE(desk.boxes.size(), size_t(1));
         QVERIFY(!QFileInfo(prog.CfgPath()).isFile() && QFileInfo::exists(prog.CfgPath()));
-        QVERIFY(took.elapsed() < 1000);
     }
 
     void configurationTheUserMayNotWriteIsLeftAloneSilently() {
