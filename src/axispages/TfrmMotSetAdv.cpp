@@ -135,20 +135,17 @@ void TfrmMotSetAdv::GenerateCode(std::FILE* file, int axis) {
     WriteCodeSection(file, g_ZelBuffer, CodeSection::AdvancedIo, axis);
 }
 
-void TfrmMotSetAdv::MioBitChange(QComboBox* list, int bit) {
-    ListChange([list, bit](TZelAxisData& r) { SetBits(r.MioFlags, bit, 1, list->currentIndex()); });
-}
 
 void TfrmMotSetAdv::cmbLtcLogicChange() {
-    MioBitChange(ui->cmbLtcLogic, mio::LtcLogic);
+    BitsChange(ui->cmbLtcLogic, &TZelAxisData::MioFlags, mio::LtcLogic);
 }
 
 void TfrmMotSetAdv::cmbLtc2SrcChange() {
-    MioBitChange(ui->cmbLtc2Src, mio::Ltc2Src);
+    BitsChange(ui->cmbLtc2Src, &TZelAxisData::MioFlags, mio::Ltc2Src);
 }
 
 void TfrmMotSetAdv::cmbCmpSigTypeChange() {
-    MioBitChange(ui->cmbCmpSigType, mio::CmpLogic);
+    BitsChange(ui->cmbCmpSigType, &TZelAxisData::MioFlags, mio::CmpLogic);
 }
 
 void TfrmMotSetAdv::cmbCmpWidthChange() {
@@ -171,7 +168,7 @@ void TfrmMotSetAdv::OnClrCntrClick() {
 }
 
 void TfrmMotSetAdv::cmbErcLogicChange() {
-    MioBitChange(ui->cmbErcLogic, mio::ErcLogic);
+    BitsChange(ui->cmbErcLogic, &TZelAxisData::MioFlags, mio::ErcLogic);
 }
 
 void TfrmMotSetAdv::cmbErcOnTimeChange() {
@@ -180,38 +177,35 @@ void TfrmMotSetAdv::cmbErcOnTimeChange() {
 }
 
 void TfrmMotSetAdv::cmbDrLogicChange() {
-    MioBitChange(ui->cmbDrLogic, mio::DrLogic);
+    BitsChange(ui->cmbDrLogic, &TZelAxisData::MioFlags, mio::DrLogic);
 }
 
 void TfrmMotSetAdv::chkSdEnableClick() {
-    ListChange([this](TZelAxisData& r) {
-        SetBits(r.MioFlags, mio::SdEnable, 1, Bit(ui->chkSdEnable->isChecked()));
-    });
+    BitsChange(ui->chkSdEnable, &TZelAxisData::MioFlags, mio::SdEnable);
 }
 
 void TfrmMotSetAdv::cmbSdLogicChange() {
-    MioBitChange(ui->cmbSdLogic, mio::SdLogic);
+    BitsChange(ui->cmbSdLogic, &TZelAxisData::MioFlags, mio::SdLogic);
 }
 
 void TfrmMotSetAdv::cmbSdModeChange() {
-    MioBitChange(ui->cmbSdMode, mio::SdMode);
+    BitsChange(ui->cmbSdMode, &TZelAxisData::MioFlags, mio::SdMode);
 }
 
 void TfrmMotSetAdv::cmbSdLatchChange() {
-    MioBitChange(ui->cmbSdLatch, mio::SdLatch);
+    BitsChange(ui->cmbSdLatch, &TZelAxisData::MioFlags, mio::SdLatch);
 }
 
 void TfrmMotSetAdv::cmbStaModeChange() {
-    MioBitChange(ui->cmbStaMode, mio::StaMode);
+    BitsChange(ui->cmbStaMode, &TZelAxisData::MioFlags, mio::StaMode);
 }
 
 void TfrmMotSetAdv::cmbStaSigTypeChange() {
-    MioBitChange(ui->cmbStaSigType, mio::StaSigType);
+    BitsChange(ui->cmbStaSigType, &TZelAxisData::MioFlags, mio::StaSigType);
 }
 
 void TfrmMotSetAdv::cmbStpModeChange() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.MioFlags, mio::StpMode, 2, ui->cmbStpMode->currentIndex()); });
+    BitsChange(ui->cmbStpMode, &TZelAxisData::MioFlags, mio::StpMode, 2);
 }
 
 void TfrmMotSetAdv::chkSlEnableClick() {
@@ -227,13 +221,11 @@ void TfrmMotSetAdv::edtSlPosValChange() {
 }
 
 void TfrmMotSetAdv::cmbSvonLogicChange() {
-    MioBitChange(ui->cmbSvonLogic, mio::SvonLogic);
+    BitsChange(ui->cmbSvonLogic, &TZelAxisData::MioFlags, mio::SvonLogic);
 }
 
 void TfrmMotSetAdv::chkPlsrFilterClick() {
-    ListChange([this](TZelAxisData& r) {
-        SetBits(r.ExtFlags, ext::PlsrFilter, 1, Bit(ui->chkPlsrFilter->isChecked()));
-    });
+    BitsChange(ui->chkPlsrFilter, &TZelAxisData::ExtFlags, ext::PlsrFilter);
 }
 
 void TfrmMotSetAdv::btnLtcApplyClick() {

@@ -65,8 +65,6 @@ protected:
     void FormShow() override;
 
 private:
-    // One bit of MioFlags from the lowest bit of a list's item index.
-    void MioBitChange(QComboBox* list, int bit);
     QFrame* PanelOfTab(int tab) const;
 
     bool m_bShown = false;
