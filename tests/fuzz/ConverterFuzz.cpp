@@ -2,9 +2,8 @@
 // Properties: the result is always 88,652 bytes; it reports all 71 counted reads exactly when the source
 // holds every byte the plan reads (so the user sees "Conversion success!" for a whole file and
 // "Conversion Failure!" for any shorter one); bytes past the older layout change nothing; and the file
-// conversion writes exactly what the conversion in memory gives.
-#include <algorithm>
-
+// conversion writes exactly what the conversion in memory gives, refusing only a file of the current
+// layout's size.
 #include "FuzzSupport.h"
 #include "document/Converter.h"
 #include "document/ZelFile.h"
@@ -33,10 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string src = fuzz::WriteScratch("older.zel2", data, size);
     const std::string dst = fuzz::ScratchPath("converted.zel2");
     const ConvertFileResult r = ConvertOlderFile(src, dst);
-    FUZZ_CHECK(r.status != ConvertStatus::CannotOpenSource &&
-               r.status != ConvertStatus::CannotWriteDestination && r.status != ConvertStatus::SameFile);
-    if (r.status == ConvertStatus::Ok) {
-        FUZZ_CHECK(r.okCount == std::min(ok, kConvCountedReads));
+    // A file of the current layout's size is refused as no older-layout file; any other is converted.
+    if (size == static_cast<std::size_t>(kZelFileSize)) {
+        FUZZ_CHECK(r.status == ConvertStatus::NotOlderLayout);
+    } else {
+        FUZZ_CHECK(r.status == ConvertStatus::Ok);
+        FUZZ_CHECK(r.okCount == ok);
         FUZZ_CHECK(fuzz::ReadAll(dst) == out);
     }
     return 0;

@@ -1,7 +1,9 @@
-// The stand-in library's boards-file parser (built into this target), fed any text.
-// Properties: every board kept is one the library can serve: a known model of its kind, a slot from 0
-// to 15 held by no other board of its kind, its model's counts (or one of the allowed choices), at most
-// 16 boards per kind, in slot order with instances numbered per model; and every reported line names
+// The stand-in library's boards-file reader and parser (built into this target), fed any bytes as the
+// boards file.
+// Properties: the reader takes the whole of a short file, and of a file longer than 64 KiB its whole
+// lines within the first 64 KiB; every board kept is one the library can serve: a known model of its kind, a
+// slot from 0 to 15 held by no other board of its kind, its model's counts (or one of the allowed choices),
+// at most 16 boards per kind, in slot order with instances numbered per model; and every reported line names
 // the source and a line number of the text.
 #include <cstring>
 #include <set>
@@ -47,7 +49,26 @@ void CheckBoards(const std::vector<Board>& boards, Kind kind, int lines) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string_view file(reinterpret_cast<const char*>(data), size);
+    std::string text;
+    bool truncated = true;
+    FUZZ_CHECK(ReadBoardsFile(fuzz::WriteScratch("boards.txt", data, size), text, &truncated));
+    FUZZ_CHECK(!truncated && text == file);
+
+    // The input again and again, past 64 KiB: only whole lines of the first 64 KiB are read.
+    if (size > 0) {
+        std::string longer;
+        while (longer.size() <= kMaxBoardsFileBytes)
+            longer.append(file);
+        std::string cut;
+        FUZZ_CHECK(ReadBoardsFile(
+            fuzz::WriteScratch("long.txt", reinterpret_cast<const uint8_t*>(longer.data()), longer.size()),
+            cut, &truncated));
+        FUZZ_CHECK(truncated && cut.size() <= kMaxBoardsFileBytes && longer.compare(0, cut.size(), cut) == 0);
+        FUZZ_CHECK(cut.empty() || cut.back() == '\n');
+        FUZZ_CHECK(longer.find('\n', cut.size()) >= kMaxBoardsFileBytes);
+    }
+
     std::istringstream in(text);
     std::ostringstream errors;
     const Machine m = ParseBoards(in, "boards.txt", errors);
