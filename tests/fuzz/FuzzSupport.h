@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -35,7 +36,10 @@ inline const std::string& ScratchDir() {
             std::abort();
         }
         static std::string removeAtExit = templ;
-        std::atexit([] { (void)std::system(("rm -rf '" + removeAtExit + "'").c_str()); });
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removeAtExit, ec);
+        });
         return templ;
     }();
     return dir;
