@@ -2,13 +2,10 @@
 // script, and fails the test on any Qt warning.
 #pragma once
 
-#include <QHeaderView>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
-#include <QTreeWidget>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -60,9 +57,9 @@ public:
     ScriptedDesktop& operator=(const ScriptedDesktop&) = delete;
 
     std::vector<RecordedBox> boxes;
-    std::deque<int> answers; // next answers of message boxes
+    std::deque<int> answers;                       // next answers of message boxes
     std::vector<platform::FileDialogRequest> dialogs;
-    std::deque<std::optional<QString>> fileNames; // next file-dialog results (nullopt: cancelled)
+    std::deque<std::optional<QString>> fileNames;  // next file-dialog results (nullopt: cancelled)
     std::vector<QString> editorOpened;
 };
 
@@ -70,30 +67,4 @@ public:
 inline void FailOnAnyWarning() {
     QStandardPaths::setTestModeEnabled(true);
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-}
-
-// What a report list cuts of its texts, by the list's own measure of its rows and headers: "column 2
-// (Slot): 41 < 46" for a column narrower than its widest cell or header, "sideways" when the list can
-// scroll sideways. Rows past the visible ones count too. The last column is checked only when
-// `lastColumnToo`. Empty when every text is shown whole.
-inline QStringList CutColumns(QTreeWidget* list, bool lastColumnToo = true) {
-    QStringList cut;
-    list->header()->setResizeContentsPrecision(-1); // measure every row, not only the visible ones
-    list->doItemsLayout();                          // the vertical scroll bar as the rows need it
-    QCoreApplication::processEvents();
-    const int columns = list->columnCount() - (lastColumnToo ? 0 : 1);
-    for (int c = 0; c < columns; ++c) {
-        const int needed = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c),
-                                    list->header()->sectionSizeHint(c));
-        const int has = list->header()->sectionSize(c);
-        if (has < needed)
-            cut << QStringLiteral("column %1 (%2): %3 < %4")
-                       .arg(c)
-                       .arg(list->headerItem()->text(c))
-                       .arg(has)
-                       .arg(needed);
-    }
-    if (list->horizontalScrollBar()->maximum() > 0 || list->horizontalScrollBar()->isVisible())
-        cut << QStringLiteral("sideways");
-    return cut;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GuiSupport.h"
+#include "TextFit.h"
 #include "TfrmMainFixture.h"
 #include "axispages/TfrmMotSetAdv.h"
 #include "axispages/TfrmMotSetBasic.h"

@@ -7,6 +7,7 @@
 #include "DevMapTestSupport.h"
 #include "FakeQmx.h"
 #include "GuiSupport.h"
+#include "TextFit.h"
 #include "devices/TfrmDioDevMap.h"
 #include "devices/TfrmMotDevMap.h"
 #include "mainwindow/TfrmMain.h"
