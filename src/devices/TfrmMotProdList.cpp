@@ -1,6 +1,7 @@
 #include "devices/TfrmMotProdList.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -11,6 +12,7 @@
 #include "devices/TfrmQx834Axes.h"
 #include "mainwindow/TfrmMain.h"
 #include "platform/Platform.h"
+#include "platform/ReportList.h"
 #include "ui_TfrmMotProdList.h"
 
 TfrmMotProdList* frmMotProdList = nullptr;
@@ -36,6 +38,7 @@ TfrmMotProdList::TfrmMotProdList(QWidget* parent)
     ui->setupUi(this);
     ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+    platform::ShowGridLines(ui->ListView1);
     ui->ListView1->viewport()->installEventFilter(this);
     frmMotProdList = this;
     FormCreate();
@@ -59,8 +62,9 @@ void TfrmMotProdList::showEvent(QShowEvent* event) {
 }
 
 bool TfrmMotProdList::eventFilter(QObject* watched, QEvent* event) {
-    // A double click anywhere in the list counts, also on its empty part (then no row is selected).
-    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A left double click anywhere in the list counts, also on its empty part (then no row is selected).
+    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ListView1DblClick();
         return true;
     }

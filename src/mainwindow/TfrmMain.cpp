@@ -26,6 +26,7 @@
 #include "mainwindow/ZelConfig.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
+#include "platform/ReportList.h"
 #include "ui_TfrmMain.h"
 
 TfrmMain* frmMain = nullptr;
@@ -46,8 +47,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     ui->ListView1->setPalette(pal);
-    ui->ListView1->setColumnWidth(0, 32);
-    ui->ListView1->setColumnWidth(1, 129);
+    // The numbers up to the last axis record shown whole; the names take the rest of the width.
+    ui->ListView1->setFont(platform::ReportListFont());
+    platform::FitColumns(ui->ListView1, {{QString::number(kNumAxisRecords - 1)}});
     connect(ui->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmMain::ListView1SelectionChanged);
 

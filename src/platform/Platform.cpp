@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
@@ -19,6 +20,8 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+
+#include "document/Text8.h"
 
 namespace platform {
 
@@ -279,6 +282,18 @@ QString FromLocal8Bit(const char* text, std::size_t maxBytes) {
     const void* nul = std::memchr(text, '\0', maxBytes);
     const qsizetype len = nul ? static_cast<const char*>(nul) - text : static_cast<qsizetype>(maxBytes);
     return QString::fromLocal8Bit(text, len);
+}
+
+bool StoreEditedText8(char* field, std::size_t fieldSize, const QString& text) {
+    if (text == FromLocal8Bit(field, fieldSize))
+        return false;
+    const QByteArray bytes = ToLocal8Bit(text);
+    StoreText8(field, fieldSize, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return true;
+}
+
+int ShownItem(const QComboBox* list, long value) {
+    return value >= 0 && value < list->count() ? static_cast<int>(value) : -1;
 }
 
 } // namespace platform

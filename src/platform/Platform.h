@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+class QComboBox;
 class QWidget;
 
 namespace platform {
@@ -100,6 +101,22 @@ QByteArray ToLocal8Bit(const QString& text);
 QIcon StandardIcon(QStyle::StandardPixmap kind);
 
 QString FromLocal8Bit(const char* text);
+// The text shown for an 8-bit field of `maxBytes` bytes: up to its terminator, or all its bytes.
 QString FromLocal8Bit(const char* text, std::size_t maxBytes);
+
+// A control's value goes into the document only when the user changed it: when it differs from what the
+// control shows for the stored value. Bytes nobody edited (a text in another encoding, which shows with
+// replacement characters; a number that its text rounds; a value no list item stands for) stay as
+// they are, whatever refreshes, hand-overs and saves collect the control.
+//
+// Stores `text` into an 8-bit field of `fieldSize` bytes (cut to fit at a character boundary, with its
+// terminator) unless it is the text FromLocal8Bit shows for the field. True when it stored.
+bool StoreEditedText8(char* field, std::size_t fieldSize, const QString& text);
+template <std::size_t N> bool StoreEditedText8(char (&field)[N], const QString& text) {
+    return StoreEditedText8(field, N, text);
+}
+// The item a list shows for a stored value: its index, or -1 (no item) when the list has no such item.
+// A list whose current item is this one holds no choice of the user's.
+int ShownItem(const QComboBox* list, long value);
 
 } // namespace platform

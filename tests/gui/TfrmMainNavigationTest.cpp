@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GuiSupport.h"
+#include "TextFit.h"
 #include "TfrmMainFixture.h"
 #include "axispages/TfrmMotSetAdv.h"
 #include "axispages/TfrmMotSetBasic.h"
@@ -101,6 +102,21 @@ private slots:
         QCOMPARE(w.GetNumDefinedAxes(), 80);
         QCOMPARE(w.ListView1()->topLevelItemCount(), 64);
         QCOMPARE(w.ListView1()->topLevelItem(63)->text(1), QStringLiteral("Axis63"));
+    }
+
+    // All 64 rows: the numbers and the default names are shown whole, and the list scrolls only up and
+    // down.
+    void axisListShowsNumbersAndNamesWholeWithoutScrollingSideways() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        DefineAxes({8, 8, 8, 8, 8, 8, 8, 8});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1)); // Basic I/O
+        QCOMPARE(w.ListView1()->topLevelItemCount(), 64);
+        QCOMPARE(CutColumns(w.ListView1()).join(QStringLiteral("; ")), QString());
+        QVERIFY(w.ListView1()->verticalScrollBar()->isVisible());
     }
 
     void blockedNavigationShowsMessageAndKeepsPage() {

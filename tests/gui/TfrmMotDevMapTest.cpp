@@ -7,6 +7,7 @@
 #include "DevMapTestSupport.h"
 #include "FakeQmx.h"
 #include "GuiSupport.h"
+#include "TextFit.h"
 #include "devices/TfrmDioDevMap.h"
 #include "devices/TfrmMotDevMap.h"
 #include "mainwindow/TfrmMain.h"
@@ -109,6 +110,26 @@ private slots:
         QCOMPARE(Row(m.defined, 0), QStringLiteral("0|VARN-QX804a|15|Invalid|8 : #56 ~ #63"));
         QCOMPARE(CutCells(m.defined, 0).join(QLatin1Char('|')), QString());
         QCOMPARE(CutCells(m.defined, 1).join(QLatin1Char('|')), QString());
+    }
+
+    // Sixteen boards with the longest texts each column can hold: both lists show every cell and header
+    // whole, the last column included, and neither scrolls sideways.
+    void bothListsShowTheirLongestTextsWhole() {
+        TMotDevMap installed{};
+        TMotDevMap defined{};
+        for (int d = 0; d < kMaxDevices; ++d) {
+            installed.Items[d] = MotMap({{QX804a, uint16_t(d), INT16_MIN, 8, uint16_t(120)}}).Items[0];
+            defined.Items[d] = MotMap({{QX804a, UINT16_MAX, 0, 8, uint16_t(120)}}).Items[0];
+        }
+        installed.nNumDevs = defined.nNumDevs = kMaxDevices;
+        defined.Items[0].wDevId = 0xD724; // a digital-I/O model's name in the motion map
+        Machine m(installed);
+        g_ZelBuffer.MotDevMap = defined;
+        m.Show();
+        QCOMPARE(Row(m.defined, 15), QStringLiteral("15|VARN-QX804a|65535|Invalid|8 : #120 ~ #127"));
+        QCOMPARE(Row(m.installedList, 15), QStringLiteral("15|VARN-QX804a|15|-32768|8 : #120 ~ #127"));
+        QCOMPARE(CutColumns(m.defined).join(QStringLiteral("; ")), QString());
+        QCOMPARE(CutColumns(m.installedList).join(QStringLiteral("; ")), QString());
     }
 
     void damagedCountShowsSixteenBoards() {
