@@ -12,9 +12,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // The name chooses the per-user data folder; the display name is the title the desktop shows.
+    // The name chooses the per-user data folder. No display name is set: the desktop would add it to
+    // every window's title, and each window's title is its own caption alone (the main window's is
+    // "ZEL Builder V2").
     QApplication::setApplicationName(QStringLiteral("ZelBuilder"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEL Builder V2"));
     try {
         // The constructor binds the library, resets the document and reads the configuration; the
         // create event inside it makes the eleven pages. frmMain is set by the constructor.

@@ -84,6 +84,8 @@ using EditorHook = std::function<bool(const QString& path)>;
 void SetEditorHook(EditorHook hook);
 bool OpenInEditor(const QString& path);
 
+// A note for a debugger, in the logging category "zelbuilder.debugger" (off by default:
+// QT_LOGGING_RULES="zelbuilder.debugger=true" shows it).
 void DebugOutput(const char* text);
 
 // 8-bit text of the document and its files (the locale's encoding, UTF-8 here).
