@@ -189,12 +189,12 @@ void TfrmMain::On_imgCloseClick() {
 }
 
 // "Save changes?" while Save is enabled; false when the window must stay open: the user wanted to save
-// and the save failed (it has told why), so closing would lose the changes.
+// and the save was refused or failed (it has told why), so closing would lose the changes.
 bool TfrmMain::AskSaveBeforeClosing() {
     if (ui->btnFileSave->isEnabled() &&
         platform::MessageBox(this, QStringLiteral("Save changes?"), QStringLiteral("Confirm"),
                              platform::Icon::Question, platform::Buttons::YesNo) == platform::IDYES)
-        return SaveDocument();
+        return !RefuseWhileOlderLayout() && SaveDocument();
     return true;
 }
 

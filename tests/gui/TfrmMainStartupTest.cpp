@@ -337,6 +337,43 @@ private slots:
         }
     }
 
+    // Yes to "Save changes?" while the image holds an older-layout file's bytes: the save is refused, and
+    // the window stays open rather than losing the edits.
+    void refusedSaveOnClosingKeepsTheWindowOpen() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        const QString doc = docs / "doc.zel2";
+        WriteBytes(doc, FileBytesOf(*DefaultImage()));
+        std::vector<uint8_t> older(88456, 0);
+        older[0] = 2;
+        older[2] = 3;
+        WriteBytes(docs / "old.zel2", older);
+        prog.WriteCfg(doc);
+        auto w = MakeWindow();
+        w->Timer1Timer();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        desk.fileNames = {docs / "old.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        w->SetModified(1);
+
+        desk.boxes.clear();
+        desk.answers = {platform::IDYES};
+        w->On_imgCloseClick();
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Save changes?"));
+        QCOMPARE(desk.boxes[1].text, QStringLiteral("Convert to 64bit ZEL file first."));
+        QVERIFY(w->isVisible());
+        QCOMPARE(ReadBytes(docs / "old.zel2"), older);
+
+        desk.answers = {platform::IDYES};
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        desk.answers = {platform::IDNO};
+        QVERIFY(w->close());
+    }
+
     void failedSaveOnClosingKeepsTheWindowOpen() {
         ScriptedDesktop desk;
         ProgramDir prog;
