@@ -131,6 +131,11 @@ private:
     QTimer* Timer1 = nullptr;
     bool m_bInitial = false; // set by the first timer tick, which alone acts
     bool m_bClosingFromImage = false;
+    // Set while the axis list reports the rows that lost the selection: their refresh finds no selected
+    // axis, as it would before the new row is selected.
+    bool m_bLosingSelection = false;
+    // The navigation item whose page is on view: choosing it again runs nothing.
+    QTreeWidgetItem* m_itemOnView = nullptr;
 };
 
 // The main window of the process (the pages reach it through this global).
