@@ -15,6 +15,9 @@ std::string SharedLibraryFileName(const std::string& name);
 // of the running program, then by the dynamic linker's usual search.
 void* LoadLibrary(const char* name);
 
+// Why the last LoadLibrary that failed could not load its library (the dynamic linker's own words).
+std::string LastLoadError();
+
 // The address of an exported symbol; nullptr when the library does not export that name.
 void* GetProcAddress(void* library, const char* name);
 
