@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,7 +12,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QWidget>
 #include <clocale>
 #include <cmath>
@@ -21,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <memory>
 
 namespace platform {
 
@@ -295,11 +294,43 @@ void SetEditorHook(EditorHook hook) {
     EditorHookRef() = std::move(hook);
 }
 
-bool OpenInEditor(const QString& path) {
-    if (EditorHookRef())
-        return EditorHookRef()(path);
-    // The desktop's handler for text files; no shell is involved.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+void OpenInEditor(const QString& path, std::function<void()> onFailure) {
+    if (EditorHookRef()) {
+        if (!EditorHookRef()(path) && onFailure)
+            onFailure();
+        return;
+    }
+    // The desktop's opener for the file; no shell is involved. Where the desktop has no handler the
+    // opener ends with a failure status (or, without a desktop session, runs the editor until it is
+    // closed): the process is watched, not waited for. One still running when the program ends is left
+    // to run.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (onFailure)
+            onFailure();
+        return;
+    }
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QFileInfo(path).absoluteFilePath()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void()>>(std::move(onFailure));
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, report](int exitCode, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || exitCode != 0) && *report)
+                             (*report)();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        if (*report)
+            (*report)();
+        process->deleteLater();
+    });
+    process->start();
 }
 
 // The program's notes for a debugger: off unless QT_LOGGING_RULES turns "zelbuilder.debugger" on, so that
