@@ -477,6 +477,11 @@ TEST_F(QmxSdkTest, SetMioPropertyChecksAxisCodeAndValue) {
          "Axis 3: CLR signal type (property 22) value 4 is out of range (0 to 3)"},
         {3, qmERC_ONTIME, 7, qmERR_INVALID_VALUE,
          "Axis 3: ERC on-time (property 24) value 7 is out of range (0 to 6)"},
+        // A list that shows no item sends -1.
+        {3, qmCLR_SIGTYPE, -1, qmERR_INVALID_VALUE,
+         "Axis 3: CLR signal type (property 22) value -1 is out of range (0 to 3)"},
+        {3, qmERC_ONTIME, -1, qmERR_INVALID_VALUE,
+         "Axis 3: ERC on-time (property 24) value -1 is out of range (0 to 6)"},
         {3, qmSTA_TRG, 2, qmERR_INVALID_VALUE,
          "Axis 3: STA signal type (property 19) value 2 is out of range (0 to 1)"},
     };
