@@ -46,7 +46,8 @@ public:
     ZelMessageBox(QWidget* owner, bool answerRequired)
         : QMessageBox(owner), m_answerRequired(answerRequired) {
         if (answerRequired)
-            setWindowFlag(Qt::WindowCloseButtonHint, false);
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                           ~Qt::WindowCloseButtonHint);
     }
 
 protected:
