@@ -46,6 +46,21 @@ find_window() {
     return 1
 }
 
+# Presses Enter on box $1 (the window with the keyboard focus) until the box is gone; the first press may
+# come before the box has the focus.
+answer() {
+    for _ in $(seq 100); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && break
+        sleep 0.1
+    done
+    for _ in $(seq 10); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+        xdotool key Return
+        sleep 0.5
+    done
+    fail "box $1 did not take Enter"
+}
+
 # Both title properties of window $1 must read exactly $2.
 check_titles() {
     local wm net
@@ -80,7 +95,7 @@ dx=$((x + w / 2 - 512))
 dy=$((y + h / 2 - 384))
 [ "${dx#-}" -le 8 ] && [ "${dy#-}" -le 8 ] || fail "load-failure box at $x,$y ${w}x$h, not centred on 1024x768"
 echo "ok: the load-failure box stands in the middle of the screen"
-xdotool key Return
+answer "$box"
 
 main=$(find_window "ZEL Builder V2") || fail "no main window"
 check_titles "$main" "ZEL Builder V2"
@@ -88,7 +103,7 @@ check_titles "$main" "ZEL Builder V2"
 # The first tick finds no last document and says it creates the default one.
 info=$(find_window "Information") || fail "no box on the first tick"
 check_titles "$info" "Information"
-xdotool key Return
+answer "$info"
 for _ in $(seq 100); do
     [ -f "$work/home/data/ZelBuilder/Default.zel2" ] && break
     sleep 0.1
