@@ -8,9 +8,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // The name chooses the per-user data folder; the display name is the title the desktop shows.
+    // The name chooses the per-user data folder. No display name is set: the desktop would add it to
+    // every window's title, and each window's title is its own caption alone (the main window's is
+    // "ZEL Builder V2").
     QApplication::setApplicationName(QStringLiteral("ZelBuilder"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEL Builder V2"));
     try {
         // The main window with its pages, then the dialogs; frmMain is set by the window's constructor.
         TStartupWindows windows;

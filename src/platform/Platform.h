@@ -87,11 +87,15 @@ void SetProgramDirectoryOverride(const QString& dir);
 // The program's per-user data folder, created when missing (where "Default.zel2" lives).
 QString SystemDirectory();
 
-// Opens a file in the desktop's text editor, detached, without a shell.
-using EditorHook = std::function<bool(const QString& path)>;
+// Opens a file in the desktop's text editor (the desktop's opener, xdg-open), without a shell and
+// without waiting for it. When the desktop cannot open the file (no opener, or the opener gives up),
+// `onFailure` runs: at once, or once the opener has ended without success.
+using EditorHook = std::function<bool(const QString& path)>; // false: the desktop could not open it
 void SetEditorHook(EditorHook hook);
-bool OpenInEditor(const QString& path);
+void OpenInEditor(const QString& path, std::function<void()> onFailure);
 
+// A note for a debugger, in the logging category "zelbuilder.debugger" (off by default:
+// QT_LOGGING_RULES="zelbuilder.debugger=true" shows it).
 void DebugOutput(const char* text);
 
 // 8-bit text of the document and its files (the locale's encoding, UTF-8 here).

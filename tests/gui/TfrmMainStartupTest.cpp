@@ -1,6 +1,9 @@
 // Start-up and shutdown of the main window: the library binding, the configuration file, the first
 // timer tick with its fallback to "Default.zel2", and closing.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QWindow>
 #include <chrono>
 
 #include "FileConditions.h"
@@ -482,6 +485,86 @@ private slots:
             QCOMPARE(ReadBytes(doc) == FileBytesOf(g_ZelBuffer), !frameless);
             QCOMPARE(prog.RecordedPath(), doc);
         }
+    }
+
+    // The real "Save changes?" box on closing: Escape and the box's close request do not answer it (the
+    // edits are not lost); No then closes without saving.
+    void escapeDoesNotAnswerTheRealSaveQuestion() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        const QString doc = docs / "doc.zel2";
+        WriteBytes(doc, FileBytesOf(*DefaultImage()));
+        prog.WriteCfg(doc);
+        auto w = MakeWindow();
+        w->Timer1Timer();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        g_ZelBuffer.AxisData[0].Vel = 5.0;
+        w->SetModified(1);
+        platform::SetMessageBoxHook({}); // the real box
+
+        QString title;
+        bool openAfterEscape = false, openAfterCloseRequest = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowHandle()->title();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == box ? focus : static_cast<QWidget*>(box),
+                            Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            openAfterEscape = box->isVisible();
+            box->close();
+            QCoreApplication::processEvents();
+            openAfterCloseRequest = box->isVisible();
+            if (box->isVisible())
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        w->On_imgCloseClick();
+        QCOMPARE(title, QStringLiteral("Confirm"));
+        QVERIFY(openAfterEscape);
+        QVERIFY(openAfterCloseRequest);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ReadBytes(doc), FileBytesOf(*DefaultImage()));
+    }
+
+    // Yes to "Save changes?" while the image holds an older-layout file's bytes: the save is refused, and
+    // the window stays open rather than losing the edits.
+    void refusedSaveOnClosingKeepsTheWindowOpen() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        const QString doc = docs / "doc.zel2";
+        WriteBytes(doc, FileBytesOf(*DefaultImage()));
+        std::vector<uint8_t> older(88456, 0);
+        older[0] = 2;
+        older[2] = 3;
+        WriteBytes(docs / "old.zel2", older);
+        prog.WriteCfg(doc);
+        auto w = MakeWindow();
+        w->Timer1Timer();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        desk.fileNames = {docs / "old.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        w->SetModified(1);
+
+        desk.boxes.clear();
+        desk.answers = {platform::IDYES};
+        w->On_imgCloseClick();
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Save changes?"));
+        QCOMPARE(desk.boxes[1].text, QStringLiteral("Convert to 64bit ZEL file first."));
+        QVERIFY(w->isVisible());
+        QCOMPARE(ReadBytes(docs / "old.zel2"), older);
+
+        desk.answers = {platform::IDYES};
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        desk.answers = {platform::IDNO};
+        QVERIFY(w->close());
     }
 
     void failedSaveOnClosingKeepsTheWindowOpen() {

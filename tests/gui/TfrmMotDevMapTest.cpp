@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
@@ -242,6 +245,53 @@ private slots:
         QCOMPARE(Rows(m.defined),
                  QStringList({"0|VARN-QX808|0|Invalid|8 : #0 ~ #7", "1|VARN-QX804|0|Invalid|4 : #8 ~ #11"}));
         QCOMPARE(SelectedRow(m.defined), -1);
+        QVERIFY(SaveEnabled(*m.w));
+    }
+
+    // The real question box, pressed: OK (by mouse or Enter) goes on, Escape stops.
+    void renewAndDeleteGoOnAfterOkOfTheRealBox() {
+        Machine m(MotMap({{QX808, 0, 0, 8, 0}}));
+        SetDocumentPath("/tmp/doc.zel2");
+        g_ZelBuffer.MotDevMap = MotMap({{QX804, 0, 0, 4, 0}, {QX802, 0, 0, 2, 4}});
+        m.Show();
+        platform::SetMessageBoxHook({}); // the real box from here on
+        // A box the step leaves open is ended with its first button, so that a failure cannot hang.
+        const auto endIfOpen = [](QMessageBox* box) {
+            QCoreApplication::processEvents();
+            if (box->isVisible())
+                QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
+        };
+        const auto press = [endIfOpen](Qt::Key key) {
+            QTimer::singleShot(0, [key, endIfOpen] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QWidget* focus = QApplication::focusWidget();
+                if (!box)
+                    return;
+                QTest::keyClick(focus && focus->window() == box ? focus : box, key);
+                endIfOpen(box);
+            });
+        };
+        const auto clickOk = [endIfOpen] {
+            QTimer::singleShot(0, [endIfOpen] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                endIfOpen(box);
+            });
+        };
+
+        ClickRow(m.defined, 0);
+        press(Qt::Key_Escape);
+        m.Click("btnDelete");
+        QCOMPARE(g_ZelBuffer.MotDevMap.nNumDevs, 2);
+        clickOk();
+        m.Click("btnDelete");
+        QCOMPARE(Rows(m.defined), QStringList({"0|VARN-QX802|0|Invalid|2 : #0 ~ #1"}));
+
+        press(Qt::Key_Return);
+        m.Click("btnReset");
+        QCOMPARE(Rows(m.defined), QStringList({"0|VARN-QX808|0|0|8 : #0 ~ #7"}));
         QVERIFY(SaveEnabled(*m.w));
     }
 
