@@ -269,9 +269,9 @@ private slots:
     // The Tab key walks the controls as they stand, top to bottom and left to right.
     void keyboardOrderFollowsTheArrangement() {
         Rig rig(2, 1);
-        const QStringList expected{"cmbMode",   "cmbHPCM",    "cmbOrgLogic", "btnOrgApply", "cmbEzLogic",
+        const QStringList expected{"cmbMode",    "cmbHPCM",    "cmbOrgLogic", "btnOrgApply", "cmbEzLogic",
                                    "btnEzApply", "edtEzCount", "edtEscDist",  "edtOffset",   "chkErcOut",
-                                   "cmbVMode",  "edtVel",     "edtAcc",      "edtDec",      "edtRevVel"};
+                                   "cmbVMode",   "edtVel",     "edtAcc",      "edtDec",      "edtRevVel"};
         QCOMPARE(TabOrder(rig.w, rig.list("cmbMode"), expected.size()), expected);
     }
 
