@@ -1,6 +1,7 @@
 // A widget test process as every widget test runs it, with faults put in on purpose: ctest runs single
 // test functions of it and checks that a warning fails the function it comes up in, whichever function
-// that is, and that only the offscreen platform's own remark and expected messages let it pass.
+// that is, and that only the offscreen platform's own remark (on that platform) and expected messages
+// let it pass.
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -32,6 +33,10 @@ private slots:
         });
         QMessageBox::information(nullptr, QStringLiteral("Caption"), QStringLiteral("Text"));
     }
+
+    // The offscreen platform's remark, word for word: let through on that platform only.
+    void platformRemark() { qWarning("This plugin does not support propagateSizeHints()"); }
+    void remarkWithMore() { qWarning("This plugin does not support propagateSizeHints() of ours"); }
 
     // A message the test expects is no fault.
     void expectedWarning() {
