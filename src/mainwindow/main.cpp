@@ -7,7 +7,9 @@
 #include "devices/TfrmMotProdList.h"
 #include "devices/TfrmQx834Axes.h"
 #include "devices/TfrmQx834Dios.h"
+#include "mainwindow/TfrmAbout.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/Artwork.h"
 #include "platform/Platform.h"
 
 int main(int argc, char* argv[]) {
@@ -15,16 +17,19 @@ int main(int argc, char* argv[]) {
     // The name chooses the per-user data folder; the display name is the title the desktop shows.
     QApplication::setApplicationName(QStringLiteral("ZelBuilder"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEL Builder V2"));
+    // The icon of the installed desktop entry, which Wayland desktops find by this name.
+    QApplication::setWindowIcon(platform::ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelbuilder"));
     try {
         // The constructor binds the library, resets the document and reads the configuration; the
         // create event inside it makes the eleven pages. frmMain is set by the constructor.
         TfrmMain window;
-        // The catalogues and count dialogs, each into its global, in this order. The About box
-        // (frmAbout) comes with the window frame.
+        // The catalogues, the count dialogs and the About box, each into its global, in this order.
         TfrmDioProdList dioProdList(&window);
         TfrmQx834Axes qx834Axes(&window);
         TfrmMotProdList motProdList(&window);
         TfrmQx834Dios qx834Dios(&window);
+        TfrmAbout about(&window);
         window.show();
         QApplication::exec();
     } catch (const std::exception& e) {
