@@ -15,22 +15,18 @@ SKIP=77
 program=$1
 library=$2
 
-if [ -z "${ZEL_X11_INNER:-}" ]; then
-    for tool in xvfb-run Xvfb xauth openbox xdotool xprop; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "SKIP: $tool is not installed"
-            exit $SKIP
-        fi
-    done
-    export ZEL_X11_INNER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+for tool in Xvfb openbox xdotool xprop; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed"
+        exit $SKIP
+    fi
+done
 
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
+    for ((k = ${#pids[@]} - 1; k >= 0; --k)); do
+        kill "${pids[k]}" 2>/dev/null
     done
     wait 2>/dev/null
     rm -rf "$work"
@@ -88,14 +84,17 @@ drag_at() {
     xdotool mousemove $((wx + x)) $((wy + y))
     sleep 0.2
     xdotool mousedown 1
-    sleep 0.3
+    sleep 0.5 # the press reaches the program, which hands the drag to the window manager
     for step in 1 2 3 4 5; do
         xdotool mousemove $((wx + x + dx * step / 5)) $((wy + y + dy * step / 5))
         sleep 0.1
     done
-    sleep 0.3
+    sleep 0.5
     xdotool mouseup 1
     sleep 0.5
+}
+at_position() {
+    [ "$(position_of "$1")" = "$2 $3" ]
 }
 net_wm_state() {
     xprop -id "$1" _NET_WM_STATE
@@ -130,10 +129,16 @@ export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/home/.conf
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 unset QT_LOGGING_RULES SESSION_MANAGER
 
+# A server of our own on a display number it picks itself (tests may run side by side).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start: $(cat "$work/openbox.log")"
 
 start_program() {
     "$work/bin/ZelBuilder" 2>>"$work/stderr" >/dev/null &
@@ -154,9 +159,9 @@ extents=$(xprop -id "$win" _NET_FRAME_EXTENTS)
 
 read -r x0 y0 <<<"$(position_of "$win")"
 drag_at "$win" 100 15 60 40
+wait_for 5 at_position "$win" $((x0 + 60)) $((y0 + 40)) ||
+    fail "drag on the title strip: window at $(position_of "$win"), expected $((x0 + 60)) $((y0 + 40))"
 read -r x1 y1 <<<"$(position_of "$win")"
-[ "$x1" -eq $((x0 + 60)) ] && [ "$y1" -eq $((y0 + 40)) ] ||
-    fail "drag on the title strip: window at $x1,$y1, expected $((x0 + 60)),$((y0 + 40))"
 drag_at "$win" 100 40 60 40
 read -r x2 y2 <<<"$(position_of "$win")"
 [ "$x2" -eq "$x1" ] && [ "$y2" -eq "$y1" ] || fail "drag below the title strip moved the window to $x2,$y2"
