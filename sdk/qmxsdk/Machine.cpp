@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qmxsim {
 
@@ -195,6 +198,44 @@ Machine ParseBoards(std::istream& in, const std::string& source, std::ostream& e
     }
     NumberBoards(machine);
     return machine;
+}
+
+bool ReadBoardsFile(const std::string& path, std::string& text, bool* truncated) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string buf;
+    if (ok) {
+        // One byte more than is kept tells whether the file goes on.
+        buf.resize(kMaxBoardsFileBytes + 1);
+        size_t got = 0;
+        while (got < buf.size()) {
+            const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        buf.resize(got);
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    const bool cut = buf.size() > kMaxBoardsFileBytes;
+    if (cut) {
+        buf.resize(kMaxBoardsFileBytes);
+        const size_t lastLineEnd = buf.rfind('\n');
+        buf.resize(lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1);
+    }
+    if (truncated)
+        *truncated = cut;
+    text = std::move(buf);
+    return true;
 }
 
 Machine DefaultMachine() {

@@ -2,6 +2,7 @@
 // read from a small text file or taken from the built-in default machine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -47,6 +48,14 @@ struct Machine {
 // Reads boards from a text, one per line (see README.md, "Simulated boards"). A line that cannot be read
 // is reported on `errors` as "<source>:<line>: <reason>" and skipped; the other lines are kept.
 Machine ParseBoards(std::istream& in, const std::string& source, std::ostream& errors);
+
+// The most of a boards file that is read: 16 boards of each kind take far less.
+inline constexpr std::size_t kMaxBoardsFileBytes = 64 * 1024;
+
+// Reads the text of a boards file: only a regular file (a FIFO, a device or a folder is refused without
+// waiting on it), and at most its first kMaxBoardsFileBytes, cut after the last whole line when the file
+// is longer (*truncated then true). False when the file cannot be read.
+bool ReadBoardsFile(const std::string& path, std::string& text, bool* truncated);
 
 // The built-in machine: motion VARN-QX804 (slot 0) and VARN-QX808 (slot 1), digital I/O VARN-PM704
 // (slot 2) and VARN-PM702 (slot 3).

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -153,16 +151,18 @@ int LoadBoards(State& s) {
         s.loaded = true;
         return qmOK;
     }
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec))
-        in.open(path);
-    if (!in) {
+    std::string boards;
+    bool truncated = false;
+    if (!ReadBoardsFile(path, boards, &truncated)) {
         const std::string text = Format("Cannot read the boards file %s", path);
         std::fprintf(stderr, "qmxsdk: %s\n", text.c_str());
         return Fail(s, qmERR_DEVICE_LOAD, text);
     }
     std::ostringstream errors;
+    if (truncated)
+        errors << "qmxsdk: " << path << ": only the first " << kMaxBoardsFileBytes / 1024
+               << " KiB are read\n";
+    std::istringstream in(boards);
     s.machine = ParseBoards(in, path, errors);
     std::fputs(errors.str().c_str(), stderr);
     s.loaded = true;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -101,6 +102,15 @@ void TAxisPage::IntChange(QLineEdit* edit, int32_t TZelAxisData::*field) {
                  [field](TZelAxisData& rec, const QString& text) { rec.*field = platform::StrToInt(text); });
 }
 
+void TAxisPage::BitsChange(QComboBox* list, uint32_t TZelAxisData::*word, int pos, int n) {
+    ListChange(
+        [=](TZelAxisData& r) { SetBits(r.*word, pos, n, static_cast<uint32_t>(list->currentIndex())); });
+}
+
+void TAxisPage::BitsChange(QCheckBox* box, uint32_t TZelAxisData::*word, int pos, int n) {
+    ListChange([=](TZelAxisData& r) { SetBits(r.*word, pos, n, box->isChecked() ? 1u : 0u); });
+}
+
 void TAxisPage::ApplyToTargets(const std::function<int(int axis)>& send) {
     int status = 0;
     if (frmMain->IsApplyToAll()) {
@@ -134,6 +144,11 @@ void TAxisPage::ShowInt(QLineEdit* edit, int value) {
 
 void TAxisPage::ShowChecked(QCheckBox* box, bool checked) {
     box->setChecked(checked);
+}
+
+void TAxisPage::ShowSpeedUnit(QLabel* label, const TZelAxisData& rec, bool perSecond) {
+    const QString unit = platform::FromLocal8Bit(rec.SpeedUnit, sizeof rec.SpeedUnit);
+    label->setText(perSecond ? QStringLiteral("(%1)/sec").arg(unit) : unit);
 }
 
 void TAxisPage::SetApplyGlyph(QPushButton* button) {

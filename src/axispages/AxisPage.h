@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -66,6 +67,11 @@ protected:
     void NumberChange(QLineEdit* edit, const std::function<void(TZelAxisData&, const QString&)>& store);
     void RealChange(QLineEdit* edit, double TZelAxisData::*field);
     void IntChange(QLineEdit* edit, int32_t TZelAxisData::*field);
+    // A list or check box in a bit field of `n` bits at bit `pos` of a 32-bit word of the record: the
+    // list's item index (its low n bits), or 1 for a ticked box and 0 for a clear one (a two-bit field
+    // then has its high bit cleared). The word's other bits stay.
+    void BitsChange(QComboBox* list, uint32_t TZelAxisData::*word, int pos, int n = 1);
+    void BitsChange(QCheckBox* box, uint32_t TZelAxisData::*word, int pos, int n = 1);
 
     // An Apply: `send` makes the calls for one axis and returns the first non-zero status (0 when all
     // succeeded). With "To All" every target axis in turn, else the selected axis (-1 when none, which
@@ -80,6 +86,8 @@ protected:
     static void ShowReal(QLineEdit* edit, double value); // "%0.16G"
     static void ShowInt(QLineEdit* edit, int value);     // "%d"
     static void ShowChecked(QCheckBox* box, bool checked);
+    // The axis's speed unit, or "(unit)/sec" beside an acceleration.
+    static void ShowSpeedUnit(QLabel* label, const TZelAxisData& rec, bool perSecond);
     // Puts the apply glyph on a button.
     static void SetApplyGlyph(QPushButton* button);
 

@@ -11,10 +11,6 @@ namespace {
 constexpr int kAlmLogic = 0, kElLogic = 4, kInpLogic = 10;
 constexpr int kCapOutMode67 = 0, kCapManExtLimit = 1;
 constexpr int kMinusLimit = 0, kPlusLimit = 1;
-
-uint32_t Bit(bool on) {
-    return on ? 1u : 0u;
-}
 } // namespace
 
 TfrmMotSetBasic::TfrmMotSetBasic(QWidget* owner)
@@ -108,7 +104,7 @@ void TfrmMotSetBasic::GenerateCode(std::FILE* file, int axis) {
 }
 
 void TfrmMotSetBasic::cmbOutModeChange() {
-    ListChange([this](TZelAxisData& r) { SetBits(r.OutMode, 0, 4, ui->cmbOutMode->currentIndex()); });
+    BitsChange(ui->cmbOutMode, &TZelAxisData::OutMode, 0, 4);
 }
 
 void TfrmMotSetBasic::edtUnitDistChange() {
@@ -120,21 +116,16 @@ void TfrmMotSetBasic::edtUnitSpeedChange() {
 }
 
 void TfrmMotSetBasic::cmbInModeChange() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.InWord, inword::InMode, 4, ui->cmbInMode->currentIndex()); });
+    BitsChange(ui->cmbInMode, &TZelAxisData::InWord, inword::InMode, 4);
 }
 
 void TfrmMotSetBasic::chkInInverseClick() {
     // Two bits are read; a click writes the low one and clears the high one.
-    ListChange([this](TZelAxisData& r) {
-        SetBits(r.InWord, inword::InInverse, 2, Bit(ui->chkInInverse->isChecked()));
-    });
+    BitsChange(ui->chkInInverse, &TZelAxisData::InWord, inword::InInverse, 2);
 }
 
 void TfrmMotSetBasic::chkEncFilterClick() {
-    ListChange([this](TZelAxisData& r) {
-        SetBits(r.InWord, inword::EncFilter, 1, Bit(ui->chkEncFilter->isChecked()));
-    });
+    BitsChange(ui->chkEncFilter, &TZelAxisData::InWord, inword::EncFilter);
 }
 
 void TfrmMotSetBasic::edtInOutRatioChange() {
@@ -142,44 +133,35 @@ void TfrmMotSetBasic::edtInOutRatioChange() {
 }
 
 void TfrmMotSetBasic::chkInpEnableClick() {
-    ListChange([this](TZelAxisData& r) {
-        SetBits(r.MioFlags, mio::InpEnable, 1, Bit(ui->chkInpEnable->isChecked()));
-    });
+    BitsChange(ui->chkInpEnable, &TZelAxisData::MioFlags, mio::InpEnable);
 }
 
 void TfrmMotSetBasic::cmbInpLogicChange() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.MioFlags, mio::InpLogic, 1, ui->cmbInpLogic->currentIndex()); });
+    BitsChange(ui->cmbInpLogic, &TZelAxisData::MioFlags, mio::InpLogic);
 }
 
 void TfrmMotSetBasic::cmbAlmLogicChange() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.MioFlags, mio::AlmLogic, 1, ui->cmbAlmLogic->currentIndex()); });
+    BitsChange(ui->cmbAlmLogic, &TZelAxisData::MioFlags, mio::AlmLogic);
 }
 
 void TfrmMotSetBasic::cmbAlmModeChange() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.MioFlags, mio::AlmMode, 1, ui->cmbAlmMode->currentIndex()); });
+    BitsChange(ui->cmbAlmMode, &TZelAxisData::MioFlags, mio::AlmMode);
 }
 
 void TfrmMotSetBasic::cmbElLogicChange() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.MioFlags, mio::ElLogic, 1, ui->cmbElLogic->currentIndex()); });
+    BitsChange(ui->cmbElLogic, &TZelAxisData::MioFlags, mio::ElLogic);
 }
 
 void TfrmMotSetBasic::cmbElModeChange() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.MioFlags, mio::ElMode, 1, ui->cmbElMode->currentIndex()); });
+    BitsChange(ui->cmbElMode, &TZelAxisData::MioFlags, mio::ElMode);
 }
 
 void TfrmMotSetBasic::On_chkElnOffClick() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.ExtFlags, ext::ElnOff, 2, Bit(ui->chkElnOff->isChecked())); });
+    BitsChange(ui->chkElnOff, &TZelAxisData::ExtFlags, ext::ElnOff, 2);
 }
 
 void TfrmMotSetBasic::On_chkElpOffClick() {
-    ListChange(
-        [this](TZelAxisData& r) { SetBits(r.ExtFlags, ext::ElpOff, 2, Bit(ui->chkElpOff->isChecked())); });
+    BitsChange(ui->chkElpOff, &TZelAxisData::ExtFlags, ext::ElpOff, 2);
 }
 
 void TfrmMotSetBasic::btnInpApplyClick() {

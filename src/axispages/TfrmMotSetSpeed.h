@@ -1,5 +1,5 @@
-// The speed page. Its controls are not built yet; it takes its place among the per-axis pages and
-// writes its section of the sample code from the document.
+// The speed page: speed mode, maximum, initial and work speeds, acceleration and deceleration of the
+// selected axis. Its settings reach the boards only with the whole document (Apply All).
 #pragma once
 
 #include <memory>
@@ -19,6 +19,14 @@ public:
 
     void SetUiAll() override;
     void GenerateCode(std::FILE* file, int axis) override;
+
+    // Change handlers.
+    void cmbVModeChange();
+    void edtMaxSpeedChange();
+    void edtVelIniChange();
+    void edtVelChange();
+    void edtAccChange();
+    void edtDecChange();
 
 private:
     std::unique_ptr<Ui::TfrmMotSetSpeed> ui;

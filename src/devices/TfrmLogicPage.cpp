@@ -9,28 +9,19 @@
 #include <algorithm>
 
 #include "mainwindow/TfrmMain.h"
+#include "platform/FindControl.h"
 #include "platform/PageEvents.h"
 
 TfrmLogicPage::TfrmLogicPage(QWidget* owner, ChannelCount count, LogicWords words)
     : QWidget(owner), m_count(count), m_words(words) {}
 
-namespace {
-template <typename T> T* FindControl(QWidget* page, const QString& name) {
-    T* control = page->findChild<T*>(name);
-    // A form without one of these controls is a build fault, not a user's error.
-    if (!control)
-        qFatal("%s has no control named %s", page->metaObject()->className(), qPrintable(name));
-    return control;
-}
-} // namespace
-
 void TfrmLogicPage::BindControls() {
     for (int i = 0; i < kRows; ++i) {
-        m_panChNo[i] = FindControl<QLabel>(this, QStringLiteral("panChNo%1").arg(i));
-        m_cmbLogic[i] = FindControl<QComboBox>(this, QStringLiteral("cmbLogic%1").arg(i));
+        m_panChNo[i] = platform::FindControl<QLabel>(this, QStringLiteral("panChNo%1").arg(i));
+        m_cmbLogic[i] = platform::FindControl<QComboBox>(this, QStringLiteral("cmbLogic%1").arg(i));
     }
-    ScrollBar1 = FindControl<QScrollBar>(this, QStringLiteral("ScrollBar1"));
-    chkApplyAll = FindControl<QCheckBox>(this, QStringLiteral("chkApplyAll"));
+    ScrollBar1 = platform::FindControl<QScrollBar>(this, QStringLiteral("ScrollBar1"));
+    chkApplyAll = platform::FindControl<QCheckBox>(this, QStringLiteral("chkApplyAll"));
     m_nUpdating = 0;
 
     // A white page; the caption cells keep the raised-panel colour.

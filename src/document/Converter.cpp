@@ -1,14 +1,11 @@
 #include "document/Converter.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <sys/stat.h>
 
 #include "document/AtomicFile.h"
+#include "document/RegularFile.h"
 #include "document/ZelFile.h"
 
 namespace {
@@ -111,23 +108,17 @@ ConvertFileResult ConvertOlderFile(const std::string& srcPath, const std::string
         return result;
     }
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> src(std::fopen(srcPath.c_str(), "rb"));
-    struct stat st {};
-    if (src && (::fstat(fileno(src.get()), &st) != 0 || S_ISDIR(st.st_mode))) {
-        errno = EISDIR;
-        src.reset();
-    }
-    if (!src) {
+    std::vector<uint8_t> bytes;
+    long size = 0;
+    if (!ReadRegularFile(srcPath, kOlderZelFileSize, bytes, &size, &result.reason)) {
         result.status = ConvertStatus::CannotOpenSource;
-        result.reason = std::strerror(errno);
         return result;
     }
-    std::vector<uint8_t> bytes(kOlderZelFileSize);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), src.get()));
-    src.reset();
+    // The source may have been replaced since Open found it older (New can write into its path).
+    if (size == kZelFileSize) {
+        result.status = ConvertStatus::NotOlderLayout;
+        return result;
+    }
 
     const std::vector<uint8_t> out = ConvertOlderLayout(bytes, &result.okCount);
     const std::array<std::span<const uint8_t>, 1> parts{std::span<const uint8_t>(out)};

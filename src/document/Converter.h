@@ -54,7 +54,7 @@ private:
 // the number of whole chunk reads (71 for a complete source).
 std::vector<uint8_t> ConvertOlderLayout(std::span<const uint8_t> source, int* okCount);
 
-enum class ConvertStatus { Ok, SameFile, CannotOpenSource, CannotWriteDestination };
+enum class ConvertStatus { Ok, SameFile, CannotOpenSource, NotOlderLayout, CannotWriteDestination };
 
 struct ConvertFileResult {
     ConvertStatus status = ConvertStatus::Ok;
@@ -63,6 +63,7 @@ struct ConvertFileResult {
 };
 
 // Converts the file at srcPath into a new file at dstPath. The source is read (at most 88,456 bytes) and
-// the result is written atomically; nothing is written when the source cannot be opened, and the
-// destination may not be the source itself (it would be replaced by its own conversion).
+// the result is written atomically. Nothing is written when the source cannot be read, when it is not a
+// regular file, when it has the current layout's size (88,652 bytes: it is no older-layout file) or when
+// the destination is the source itself (it would be replaced by its own conversion).
 ConvertFileResult ConvertOlderFile(const std::string& srcPath, const std::string& dstPath);

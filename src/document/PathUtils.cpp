@@ -1,7 +1,7 @@
 #include "document/PathUtils.h"
 
 #include <cstring>
-#include <glob.h>
+#include <dirent.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -25,7 +25,30 @@ std::string_view NamePart(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool HasWildcard(const char* path) { return std::strpbrk(path, "*?[") != nullptr; }
+// Whether `name` matches `pattern`, in which '*' stands for any run of characters and '?' for any one
+// character; every other character stands for itself. Each star is retried at most once per character of
+// the name, so the work stays within the product of the two lengths.
+bool MatchesWildcards(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0;
+    std::size_t star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
 
 } // namespace
 
@@ -35,13 +58,29 @@ int IsFileExist(const char* path) {
     struct stat st {};
     if (::stat(path, &st) == 0)
         return 1;
-    if (!HasWildcard(path))
+    // Wildcards count only in the last component, as a search of that one folder; the folders before it
+    // are taken as they are written.
+    const std::string_view p(path);
+    const auto slash = p.rfind(kSep);
+    const std::string_view pattern = slash == std::string_view::npos ? p : p.substr(slash + 1);
+    if (pattern.find_first_of("*?") == std::string_view::npos)
         return 0;
-    glob_t g{};
-    const int rc = ::glob(path, GLOB_NOSORT, nullptr, &g);
-    const bool found = rc == 0 && g.gl_pathc > 0;
-    ::globfree(&g);
-    return found ? 1 : 0;
+    const std::string dir = slash == std::string_view::npos ? std::string(".")
+                            : slash == 0                    ? std::string(1, kSep)
+                                                            : std::string(p.substr(0, slash));
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder)
+        return 0;
+    int found = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != ".." && MatchesWildcards(pattern, name)) {
+            found = 1;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
 }
 
 int TokenFileName(const char* path, char* out, int outSize) {

@@ -3,6 +3,9 @@
 // 1, or return 0 and leave out untouched.
 #pragma once
 
+// 1 when the path names an existing entry (a folder counts), or when its last component holds the
+// wildcards '*' or '?' and an entry of that folder matches it; other characters, '[' among them, stand for
+// themselves.
 int IsFileExist(const char* path);
 int TokenFileName(const char* path, char* out, int outSize);
 int TokenFileExt(const char* path, char* out, int outSize);

@@ -1,14 +1,13 @@
 #include "document/ZelFile.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <span>
-#include <sys/stat.h>
+#include <vector>
 
 #include "document/AtomicFile.h"
+#include "document/RegularFile.h"
 
 TZelFileHeader CurrentFileHeader() {
     TZelFileHeader h{};
@@ -42,29 +41,19 @@ bool WriteZelFile(const std::string& path, const TZelData_V2& image, std::string
 }
 
 ZelReadResult ReadZelFile(const std::string& path, TZelData_V2& image, long* fileSize, std::string* reason) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-    struct stat st {};
-    if (f && (::fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))) {
-        errno = EISDIR;
-        f.reset();
-    }
-    if (!f) {
-        if (reason)
-            *reason = std::strerror(errno);
+    std::vector<uint8_t> bytes;
+    long size = 0;
+    if (!ReadRegularFile(path, kZelFileSize, bytes, &size, reason))
         return ZelReadResult::CannotOpen;
-    }
-    std::fseek(f.get(), 0, SEEK_END);
-    const long size = std::ftell(f.get());
-    std::fseek(f.get(), 0, SEEK_SET);
     if (fileSize)
-        *fileSize = size < 0 ? 0 : size;
+        *fileSize = size;
 
-    TZelFileHeader header{};  // bytes the file does not hold stay zero
-    (void)std::fread(&header, 1, sizeof header, f.get());
-    (void)std::fread(&image, 1, sizeof image, f.get());
+    TZelFileHeader header{}; // bytes the file does not hold stay zero
+    const std::size_t headerBytes = std::min(bytes.size(), sizeof header);
+    if (headerBytes > 0) // an empty file has no data to copy from
+        std::memcpy(&header, bytes.data(), headerBytes);
+    if (bytes.size() > headerBytes) // a shorter file fills only the first part of the image
+        std::memcpy(&image, bytes.data() + headerBytes, bytes.size() - headerBytes);
     UpgradeZelImage(image, ZelVersion(header));
     return ZelReadResult::Ok;
 }

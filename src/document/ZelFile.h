@@ -37,7 +37,8 @@ bool WriteZelFile(const std::string& path, const TZelData_V2& image, std::string
 
 enum class ZelReadResult { Ok, CannotOpen };
 
-// Reads a document file into `image`: measures its size, reads the header (missing bytes count as zero),
-// then up to 88,248 bytes into the image (a shorter file fills only the first part), then upgrades.
+// Reads a document file into `image`: takes its size, reads the header (missing bytes count as zero),
+// then up to 88,248 bytes into the image (a shorter file fills only the first part), then upgrades. Only
+// a regular file is read, in one pass; anything else, or a read that fails, leaves the image alone.
 ZelReadResult ReadZelFile(const std::string& path, TZelData_V2& image, long* fileSize,
                           std::string* reason = nullptr);

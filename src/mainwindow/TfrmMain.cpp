@@ -227,7 +227,8 @@ void TfrmMain::WriteCfgFile() {
     // A configuration that cannot be written is not worth a box at every close; the next run simply
     // falls back to the default document.
     std::string reason;
-    if (!::WriteCfgFile(CfgFilePath(), g_szZelFilePath, &reason))
+    const char* path = g_szZelFilePath[0] != '\0' ? g_szZelFilePath : m_strUnopenedPath.c_str();
+    if (!::WriteCfgFile(CfgFilePath(), path, &reason))
         platform::DebugOutput(("ZelBuilder.cfg not written: " + reason).c_str());
 }
 

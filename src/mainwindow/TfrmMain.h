@@ -104,6 +104,9 @@ public:
     bool m_bFileRead = false;
     // The converter's source: the last file that Open found not to be of the current layout.
     std::string m_strConvSrcPath;
+    // The last document named at start-up when it could not be read: not the document's file, but what the
+    // configuration keeps remembering until another document takes the path.
+    std::string m_strUnopenedPath;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -140,6 +140,13 @@ void TfrmMain::btnFileOpenClick(QObject* sender) {
     std::string reason;
     if (ReadZelFile(path, g_ZelBuffer, &size, &reason) != ZelReadResult::Ok) {
         ShowFileError(CannotOpenText(path, reason));
+        // The first tick's path was taken as the document's before it was read. A file that could not be
+        // read is not the document's file: nothing is saved to it until a document is opened, created or
+        // saved under a name. The configuration still remembers it.
+        if (sender == nullptr) {
+            m_strUnopenedPath = path;
+            g_szZelFilePath[0] = '\0';
+        }
         return;
     }
     m_nFileSize = size;
@@ -238,6 +245,10 @@ void TfrmMain::btnConvertClick(QObject* sender) {
         return;
     case ConvertStatus::CannotOpenSource:
         ShowFileError(CannotOpenText(m_strConvSrcPath, r.reason));
+        return;
+    case ConvertStatus::NotOlderLayout:
+        ShowFileError(QStringLiteral("Cannot convert \"%1\":\nit is not an older-layout file.")
+                          .arg(Path8(m_strConvSrcPath)));
         return;
     case ConvertStatus::CannotWriteDestination:
         ShowFileError(CannotWriteText(dst, r.reason));

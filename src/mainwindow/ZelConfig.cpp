@@ -1,13 +1,13 @@
 #include "mainwindow/ZelConfig.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
-#include <sys/stat.h>
+#include <vector>
 
 #include "document/AtomicFile.h"
+#include "document/RegularFile.h"
 #include "document/Text8.h"
 
 std::string CfgFilePathFor(const std::string& programFile) {
@@ -17,16 +17,13 @@ std::string CfgFilePathFor(const std::string& programFile) {
 }
 
 bool ReadCfgFile(const std::string& cfgPath, char (&path)[260]) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> f(std::fopen(cfgPath.c_str(), "rb"));
-    struct stat st {};
-    if (!f || ::fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(cfgPath, sizeof(TZelBuilderCfg), bytes))
         return false;
-    auto cfg = std::make_unique<TZelBuilderCfg>();  // zeroed: what a short file lacks reads as zero
+    auto cfg = std::make_unique<TZelBuilderCfg>(); // zeroed: what a short file lacks reads as zero
     std::memset(cfg.get(), 0, sizeof *cfg);
-    (void)std::fread(cfg.get(), 1, sizeof *cfg, f.get());
+    if (!bytes.empty())
+        std::memcpy(cfg.get(), bytes.data(), bytes.size());
     // The path is the text up to its NUL, cut to fit the 260-byte path on a character boundary.
     StoreText8(path, LoadText8(cfg->LastPath));
     return true;

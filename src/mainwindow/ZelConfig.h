@@ -18,7 +18,8 @@ static_assert(sizeof(TZelBuilderCfg) == 17048);
 std::string CfgFilePathFor(const std::string& programFile);
 
 // Reads the last document path into `path` (NUL-terminated, at most 259 bytes cut at a character
-// boundary). Returns false and leaves `path` untouched when the file cannot be opened.
+// boundary). Returns false and leaves `path` untouched when the file cannot be read or is not a regular
+// file.
 bool ReadCfgFile(const std::string& cfgPath, char (&path)[260]);
 
 // Writes the record atomically. False (with a reason) when it could not be written.

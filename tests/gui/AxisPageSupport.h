@@ -4,21 +4,38 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "FakeQmx.h"
 #include "GuiSupport.h"
+#include "TfrmMainFixture.h"
+#include "document/Text8.h"
 #include "mainwindow/TfrmMain.h"
 
+// The recording library, with one installed board of `installedAxes` axes (none for 0).
+struct InstalledFake : FakeQmx {
+    explicit InstalledFake(int installedAxes) {
+        if (installedAxes > 0) {
+            installedMot.nNumDevs = 1;
+            installedMot.Items[0] = {0xC808, 0, 0, static_cast<uint16_t>(installedAxes), 0, {}, 0x1234};
+        }
+    }
+};
+
 struct AxisPageRig {
-    FakeQmx fake; // first in, last out: the window never sees a library without it
+    InstalledFake fake; // first in, last out: the window never sees a library without it
     ScriptedDesktop desk;
     TfrmMain w;
 
-    explicit AxisPageRig(int axes) {
+    // `installedAxes`: the boards New finds (the window asks for them as it is made).
+    explicit AxisPageRig(int axes, int installedAxes = 0) : fake(installedAxes) {
         w.show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&w);
         DefineAxes(axes);
@@ -61,4 +78,81 @@ struct AxisPageRig {
 inline void Choose(QComboBox* list, int index) {
     list->setCurrentIndex(index);
     emit list->activated(index);
+}
+
+// A user's typing: what the edit holds is replaced by `text` in one change.
+inline void Type(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+inline QStringList Items(QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+inline std::vector<unsigned char> Bytes(const TZelData_V2& image) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&image);
+    return {p, p + sizeof image};
+}
+
+// A control of a page by its name; a missing one ends the test run.
+template <class T> T* Control(const QWidget* page, const char* name) {
+    T* found = page->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// The rig with one per-axis page on view (`item` as in ShowSetupItem) and `axis` selected.
+template <class Page, int Item> struct OnePageRig : AxisPageRig {
+    explicit OnePageRig(int axes, int axis = 0, int installedAxes = 0) : AxisPageRig(axes, installedAxes) {
+        ShowSetupItem(Item);
+        SelectAxis(axis);
+        Save()->setEnabled(false);
+    }
+    Page* page() const { return w.template findChild<Page*>(); }
+    template <class T> T* c(const char* name) const { return Control<T>(page(), name); }
+    QComboBox* list(const char* name) const { return c<QComboBox>(name); }
+    QCheckBox* box(const char* name) const { return c<QCheckBox>(name); }
+    QLineEdit* edit(const char* name) const { return c<QLineEdit>(name); }
+    QLabel* label(const char* name) const { return c<QLabel>(name); }
+    void click(const char* button) const { QTest::mouseClick(c<QPushButton>(button), Qt::LeftButton); }
+};
+
+// A page's refresh after another axis is selected, after Open and after New: `vary` gives a record
+// values of its own (a real that "%0.16G" cannot give back exactly shows a refresh that stores what it
+// shows), `shows` checks the page against a record. No refresh writes the document or enables Save.
+// The rig has three axes and installs a board of two, axis 0 selected.
+template <class Rig>
+void CheckRefreshes(Rig& rig, const std::function<void(TZelAxisData&)>& vary,
+                    const std::function<void(const TZelAxisData&)>& shows) {
+    vary(g_ZelBuffer.AxisData[2]);
+    const auto before = Bytes(g_ZelBuffer);
+    rig.SelectAxis(2);
+    shows(g_ZelBuffer.AxisData[2]);
+    QVERIFY(!rig.Marked());
+    QVERIFY(Bytes(g_ZelBuffer) == before);
+
+    mainwin_test::DocDir docs;
+    const QString path = docs / QStringLiteral("Other.zel2");
+    auto image = mainwin_test::ImageWithAxes({2});
+    vary(image->AxisData[0]);
+    mainwin_test::WriteBytes(path, mainwin_test::FileBytesOf(*image));
+    StoreText8(g_szZelFilePath, mainwin_test::S(path));
+    rig.w.btnFileOpenClick(nullptr);
+    QCOMPARE(rig.w.GetAxisSel(), 0);
+    shows(image->AxisData[0]);
+    QVERIFY(Bytes(g_ZelBuffer) == Bytes(*image));
+    QVERIFY(!rig.Marked());
+
+    rig.w.btnFileNewClick(nullptr);
+    QCOMPARE(rig.w.GetNumDefinedAxes(), 2);
+    QCOMPARE(rig.w.GetAxisSel(), 0);
+    auto defaults = mainwin_test::DefaultImage();
+    QVERIFY(std::memcmp(&g_ZelBuffer.AxisData, &defaults->AxisData, sizeof defaults->AxisData) == 0);
+    shows(defaults->AxisData[0]);
+    QVERIFY(!rig.Marked());
 }

@@ -18,10 +18,8 @@ public:
         list = new QComboBox(this);
         list->addItems({QStringLiteral("Normal Open (A)"), QStringLiteral("Normal Close (B)")});
         connect(edit, &QLineEdit::textChanged, this, [this] { RealChange(edit, &TZelAxisData::Vel); });
-        connect(list, &QComboBox::activated, this, [this] {
-            ListChange(
-                [this](TZelAxisData& r) { SetBits(r.MioFlags, mio::SdLogic, 1, list->currentIndex()); });
-        });
+        connect(list, &QComboBox::activated, this,
+                [this] { BitsChange(list, &TZelAxisData::MioFlags, mio::SdLogic); });
         hide();
     }
     void SetUiAll() override {
@@ -42,11 +40,6 @@ public:
 };
 
 using Marking = TAxisPage::EditMarking;
-
-std::vector<unsigned char> Bytes(const TZelData_V2& image) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&image);
-    return {p, p + sizeof image};
-}
 
 } // namespace
 

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <sys/stat.h>
 
+#include "FileConditions.h"
 #include "TfrmMainFixture.h"
 #include "axispages/TfrmMotSetBasic.h"
 #include "axispages/TfrmMotSetGen.h"
@@ -433,6 +435,46 @@ private slots:
         CheckFileErrorNaming(desk.boxes[0], path);
         QVERIFY(desk.boxes[0].text.contains(QStringLiteral("No such file or directory")));
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+    }
+
+    // A document the user may not write is refused like any other failed write, with the system's
+    // reason; Save As and New onto it likewise. Run as root, the test acts as an ordinary user.
+    void documentTheUserMayNotWriteIsRefused() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto img = ImageWithAxes({4}, "Protected");
+        const QString path = docs / "ro.zel2";
+        auto w = WindowWithDocument(path, *img);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        g_ZelBuffer.AxisData[0].Vel = 42.0;
+        w->SetModified(1);
+        filetest::OrdinaryUser user({S(docs.dir.path())});
+        if (!user.active())
+            QSKIP("cannot act as an ordinary user");
+
+        QTest::mouseClick(Button(*w, "btnFileSave"), Qt::LeftButton);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckFileErrorNaming(desk.boxes[0], path);
+        QVERIFY2(desk.boxes[0].text.endsWith(QStringLiteral("\nPermission denied")),
+                 qPrintable(desk.boxes[0].text));
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+
+        desk.fileNames = {path, path};
+        w->btnFileSaveAsClick(Button(*w, "btnFileSaveAs"));
+        w->btnFileNewClick(Button(*w, "btnFileNew")); // "Save changes?" answered No, then the dialog
+        QCOMPARE(desk.boxes.size(), size_t(4));
+        CheckFileErrorNaming(desk.boxes[1], path);
+        QCOMPARE(desk.boxes[2].text, QStringLiteral("Save changes?"));
+        CheckFileErrorNaming(desk.boxes[3], path);
+        QVERIFY(desk.boxes[3].text.endsWith(QStringLiteral("\nPermission denied")));
+
+        QCOMPARE(ReadBytes(path), FileBytesOf(*img));
+        struct stat st {};
+        QCOMPARE(::stat(S(path).c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0444));
+        QCOMPARE(QDir(docs.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("ro.zel2")});
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), path);
     }
 
     void saveAsWritesAndRenames() {

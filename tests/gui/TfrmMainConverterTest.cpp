@@ -232,6 +232,36 @@ private slots:
         checkUnchanged();
     }
 
+    void sourceThatNoLongerHasTheOlderLayoutIsRefused() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithOlderFile(desk, docs / "old.zel2", OlderFile());
+        // New into the path that waits for Convert: the source is now a document of the current layout.
+        desk.fileNames = {docs / "old.zel2"};
+        w->btnFileNewClick(Button(*w, "btnFileNew"));
+        QVERIFY(Button(*w, "btnConvert")->isEnabled());
+        const auto source = ReadBytes(docs / "old.zel2");
+        QCOMPARE(source.size(), size_t(88652));
+        auto before = std::make_unique<TZelData_V2>(g_ZelBuffer);
+        desk.boxes.clear();
+        fake->calls.clear();
+
+        desk.fileNames = {docs / "new.zel2"};
+        w->btnConvertClick(Button(*w, "btnConvert"));
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
+        QVERIFY(desk.boxes[0].icon == platform::Icon::Stop);
+        QCOMPARE(
+            desk.boxes[0].text,
+            QStringLiteral("Cannot convert \"%1\":\nit is not an older-layout file.").arg(docs / "old.zel2"));
+        QVERIFY(!QFile::exists(docs / "new.zel2"));
+        QCOMPARE(ReadBytes(docs / "old.zel2"), source);
+        QVERIFY(SameImage(g_ZelBuffer, *before));
+        QVERIFY(fake->calls.empty());
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "old.zel2");
+        QVERIFY(Button(*w, "btnConvert")->isEnabled());
+    }
+
     void openingACurrentFileEndsTheBlockedStateToo() {
         ScriptedDesktop desk;
         DocDir docs;

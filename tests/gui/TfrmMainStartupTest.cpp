@@ -1,5 +1,8 @@
 // Start-up and shutdown of the main window: the library binding, the configuration file, the first
 // timer tick with its fallback to "Default.zel2", and closing.
+#include <chrono>
+
+#include "FileConditions.h"
 #include "TfrmMainFixture.h"
 
 using namespace mainwin_test;
@@ -237,6 +240,125 @@ private slots:
         QCOMPARE(w->m_nFileSize, 0L);
         w->close();
         QCOMPARE(prog.RecordedPath(), DefaultDocumentPath());
+    }
+
+    // The last document exists but cannot be read: it is not the document's file, so nothing is saved
+    // over it until another document takes the path; the configuration keeps remembering it.
+    void lastDocumentThatCannotBeReadIsNeverSavedOver() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        const QString doc = docs / "locked.zel2";
+        const auto kept = FileBytesOf(*ImageWithAxes({2}, "Precious"));
+        WriteBytes(doc, kept);
+        QVERIFY(QFile::setPermissions(doc, {}));
+        prog.WriteCfg(doc);
+        auto w = MakeWindow();
+        {
+            filetest::OrdinaryUser user({S(docs.dir.path())});
+            if (!user.active())
+                QSKIP("cannot act as an ordinary user");
+            w->Timer1Timer();
+        }
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to open \"%1\"!\nPermission denied").arg(doc));
+        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+
+        // Even with every permission back, an edit marks nothing and Save has no file to write.
+        g_ZelBuffer.AxisData[0].Vel = 7.0;
+        w->SetModified(1);
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        w->btnFileSaveClick(Button(*w, "btnFileSave"));
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[1].text, QStringLiteral("No file was opened!"));
+        QCOMPARE(ReadBytes(doc), kept);
+        w->close();
+        QCOMPARE(prog.RecordedPath(), doc);
+
+        // Save As gives the document a file, which Save then writes.
+        auto w2 = MakeWindow();
+        {
+            filetest::OrdinaryUser user({S(docs.dir.path())});
+            w2->Timer1Timer();
+        }
+        desk.fileNames = {docs / "rescued.zel2"};
+        w2->btnFileSaveAsClick(nullptr);
+        g_ZelBuffer.AxisData[0].Vel = 8.0;
+        w2->SetModified(1);
+        QVERIFY(Button(*w2, "btnFileSave")->isEnabled());
+        w2->btnFileSaveClick(Button(*w2, "btnFileSave"));
+        QCOMPARE(ReadBytes(docs / "rescued.zel2"), FileBytesOf(g_ZelBuffer));
+        QCOMPARE(ReadBytes(doc), kept);
+        w2->close();
+        QCOMPARE(prog.RecordedPath(), docs / "rescued.zel2");
+    }
+
+    void fifoAsTheLastDocumentIsRefusedAtOnce() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        const QString fifo = docs / "fifo.zel2";
+        QVERIFY(filetest::MakeFifo(S(fifo)));
+        prog.WriteCfg(fifo);
+        auto w = MakeWindow();
+        // An Open that waits on the FIFO is released after a second and fails here instead of hanging.
+        filetest::FifoRelease release(S(fifo), std::chrono::milliseconds(1500));
+        QElapsedTimer took;
+        took.start();
+        w->Timer1Timer();
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to open \"%1\"!\nNot a regular file").arg(fifo));
+        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+        QCOMPARE(g_szZelFilePath[0], '\0');
+        QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
+    }
+
+    void fifoAsTheConfigurationIsTakenAsMissing() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        // What making a window takes without a configuration file, against what it takes with a FIFO.
+        QElapsedTimer took;
+        took.start();
+        MakeWindow().reset();
+        const qint64 withoutFile = took.elapsed();
+        QVERIFY(filetest::MakeFifo(S(prog.CfgPath())));
+        filetest::FifoRelease release(S(prog.CfgPath()), std::chrono::milliseconds(withoutFile + 1500));
+        took.restart();
+        auto w = MakeWindow();
+        QVERIFY2(took.elapsed() < withoutFile + 1000,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(took.elapsed()).arg(withoutFile)));
+        QCOMPARE(g_szZelFilePath[0], '\0');
+        w->Timer1Timer();
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, kWillBeCreated);
+        // Closing writes nothing into it, silently.
+        w->close();
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QVERIFY(!QFileInfo(prog.CfgPath()).isFile() && QFileInfo::exists(prog.CfgPath()));
+    }
+
+    void configurationTheUserMayNotWriteIsLeftAloneSilently() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        WriteBytes(docs / "a.zel2", FileBytesOf(*DefaultImage()));
+        prog.WriteCfg(docs / "a.zel2");
+        const auto before = ReadBytes(prog.CfgPath());
+        QVERIFY(
+            QFile::setPermissions(prog.CfgPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        auto w = MakeWindow();
+        desk.fileNames = {docs / "b.zel2"};
+        w->btnFileSaveAsClick(nullptr);
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "b.zel2");
+        filetest::OrdinaryUser user({S(prog.dir.path())});
+        if (!user.active())
+            QSKIP("cannot act as an ordinary user");
+        w->close();
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(ReadBytes(prog.CfgPath()), before);
     }
 
     void closingBeforeTheFirstTickRecordsThePathReadAtStart() {

@@ -11,50 +11,11 @@
 #include "AxisPageSupport.h"
 #include "axispages/TfrmMotSetBasic.h"
 
-namespace {
-
-std::vector<unsigned char> Bytes(const TZelData_V2& image) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&image);
-    return {p, p + sizeof image};
-}
-
-QStringList Items(QComboBox* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
-// A user's typing: what the edit holds is replaced by `text` in one change.
-void Type(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-} // namespace
-
 class TfrmMotSetBasicTest : public QObject {
     Q_OBJECT
 
     // The rig with the basic I/O page on view and `axis` selected.
-    struct Rig : AxisPageRig {
-        explicit Rig(int axes, int axis = 0) : AxisPageRig(axes) {
-            ShowSetupItem(1);
-            SelectAxis(axis);
-            Save()->setEnabled(false);
-        }
-        TfrmMotSetBasic* page() const { return w.m_frmMotSetBasic; }
-        template <class T> T* c(const char* name) const {
-            T* found = page()->findChild<T*>(QString::fromLatin1(name));
-            if (!found)
-                qFatal("no control %s", name);
-            return found;
-        }
-        QComboBox* list(const char* name) const { return c<QComboBox>(name); }
-        QCheckBox* box(const char* name) const { return c<QCheckBox>(name); }
-        QLineEdit* edit(const char* name) const { return c<QLineEdit>(name); }
-        void click(const char* button) const { QTest::mouseClick(c<QPushButton>(button), Qt::LeftButton); }
-    };
+    using Rig = OnePageRig<TfrmMotSetBasic, 1>;
 
 private slots:
     void initTestCase() { FailOnAnyWarning(); }

@@ -165,6 +165,22 @@ TEST(ConvertOlderFile, RefusesTheSourceAsItsOwnDestination) {
     }
 }
 
+TEST(ConvertOlderFile, SourceOfTheCurrentLayoutIsRefused) {
+    // Only the size tells the layouts apart: a source of 88,652 bytes is no older-layout file, whatever
+    // made it so since Open took it for one.
+    TempDir dir;
+    for (const std::size_t size : {std::size_t{88652}, std::size_t{88651}, std::size_t{88653}}) {
+        SCOPED_TRACE(size);
+        auto src = OlderFile(size);
+        WriteAll(dir / "src.zel2", src);
+        const ConvertFileResult r = ConvertOlderFile(dir / "src.zel2", dir / "dst.zel2");
+        EXPECT_EQ(r.status == ConvertStatus::NotOlderLayout, size == 88652);
+        EXPECT_EQ(std::filesystem::exists(dir / "dst.zel2"), size != 88652);
+        EXPECT_EQ(ReadAll(dir / "src.zel2"), src);
+        std::filesystem::remove(dir / "dst.zel2");
+    }
+}
+
 TEST(ConvertOlderFile, MissingSourceWritesNothing) {
     TempDir dir;
     const ConvertFileResult r = ConvertOlderFile(dir / "gone.zel2", dir / "new.zel2");

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "FileConditions.h"
 #include "TestFiles.h"
 #include "qmxsdk.h"
 
@@ -291,6 +294,51 @@ TEST_F(QmxSdkTest, UnreadableBoardsFileFailsEveryEnumerationUntilItCanBeRead) {
     ExpectMot(mot.Items[0], 0xC808, 0, 2, 8, 0);
 }
 
+TEST_F(QmxSdkTest, BoardsFileThatIsNotARegularFileIsUnreadableAtOnce) {
+    // A folder, a FIFO without a writer and devices that never end are no boards files. Each is tried in
+    // a child process with a second to answer, so that one that waits or spins fails instead of hanging.
+    const std::string fifo = dir_ / "fifo";
+    ASSERT_TRUE(filetest::MakeFifo(fifo));
+    for (const std::string& path :
+         {dir_.path().string(), fifo, std::string("/dev/urandom"), std::string("/dev/zero")}) {
+        if (!std::filesystem::exists(path))
+            continue;
+        const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(1), [&] {
+            ::setenv("QMXSDK_SIM_BOARDS", path.c_str(), 1);
+            ::fclose(stderr); // the child's report is not this test's output
+            if (Lib().Reset() != qmERR_DEVICE_LOAD)
+                return 1;
+            TMotDevMap mot{};
+            return Lib().EnumMot(&mot) == qmERR_DEVICE_LOAD ? 0 : 2;
+        });
+        EXPECT_TRUE(run.finished) << path << " still being read after a second";
+        EXPECT_EQ(run.exitCode, 0) << path;
+    }
+}
+
+TEST_F(QmxSdkTest, OnlyTheFirst64KiBOfABoardsFileAreRead) {
+    // The lines that lie within the first 64 KiB count; the line cut there and all after it do not, and
+    // the standard error says so.
+    std::string text = "motion VARN-QX804 0\n";
+    const std::string cut = "motion VARN-QX808 12\n"; // read up to "1" it would be a board in slot 1
+    const std::string pad = "# " + std::string(97, '-') + "\n";
+    while (text.size() + pad.size() <= 64 * 1024 - (cut.size() - 2))
+        text += pad;
+    text += std::string(64 * 1024 - (cut.size() - 2) - text.size() - 1, ' ') + "\n";
+    text += cut;
+    ASSERT_EQ(text.size(), 64u * 1024 + 2);
+    text += "motion VARN-QX808 2\n";
+    const std::string path = WriteBoards(text);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(UseBoards(path.c_str()), qmOK);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(path + ": only the first 64 KiB are read"), std::string::npos) << errors;
+    TMotDevMap mot{};
+    ASSERT_EQ(Lib().EnumMot(&mot), qmOK);
+    ASSERT_EQ(mot.nNumDevs, 1);
+    ExpectMot(mot.Items[0], 0xC804, 0, 0, 4, 0);
+}
+
 TEST_F(QmxSdkTest, DefaultImageWithInstalledMapsIsAppliedWhole) {
     auto img = InstalledImage();
     img->AxisData[2].MioFlags |= 1u << mio::AlmLogic;
@@ -473,6 +521,11 @@ TEST_F(QmxSdkTest, SetMioPropertyChecksAxisCodeAndValue) {
          "Axis 3: CLR signal type (property 22) value 4 is out of range (0 to 3)"},
         {3, qmERC_ONTIME, 7, qmERR_INVALID_VALUE,
          "Axis 3: ERC on-time (property 24) value 7 is out of range (0 to 6)"},
+        // A list that shows no item sends -1.
+        {3, qmCLR_SIGTYPE, -1, qmERR_INVALID_VALUE,
+         "Axis 3: CLR signal type (property 22) value -1 is out of range (0 to 3)"},
+        {3, qmERC_ONTIME, -1, qmERR_INVALID_VALUE,
+         "Axis 3: ERC on-time (property 24) value -1 is out of range (0 to 6)"},
         {3, qmSTA_TRG, 2, qmERR_INVALID_VALUE,
          "Axis 3: STA signal type (property 19) value 2 is out of range (0 to 1)"},
     };

@@ -1,6 +1,9 @@
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "FileConditions.h"
 #include "TestFiles.h"
 #include "mainwindow/ZelConfig.h"
 
@@ -32,6 +35,20 @@ TEST(WriteCfgFile, EmptyPathIsAllZeroAndFailureIsReported) {
     for (std::size_t i = 404; i < bytes.size(); ++i)
         ASSERT_EQ(bytes[i], 0);
     EXPECT_FALSE(WriteCfgFile(dir / "no/such/dir/c.cfg", "/x"));
+}
+
+TEST(WriteCfgFile, ConfigurationTheUserMayNotWriteIsLeftAsItWas) {
+    TempDir dir;
+    filetest::OrdinaryUser user({dir.path().string()});
+    if (!user.active())
+        GTEST_SKIP() << "cannot act as an ordinary user";
+    ASSERT_TRUE(WriteCfgFile(dir / "c.cfg", "/kept.zel2"));
+    ASSERT_EQ(::chmod((dir / "c.cfg").c_str(), 0444), 0);
+    const auto before = ReadAll(dir / "c.cfg");
+    std::string reason;
+    EXPECT_FALSE(WriteCfgFile(dir / "c.cfg", "/other.zel2", &reason));
+    EXPECT_EQ(reason, std::strerror(EACCES));
+    EXPECT_EQ(ReadAll(dir / "c.cfg"), before);
 }
 
 TEST(ReadCfgFile, RestoresThePathWrittenBefore) {

@@ -1,0 +1,17 @@
+// Reading a file the user named: only a regular file is read (a FIFO, a device or a folder is refused
+// without waiting on it), with one size query and one pass over at most as many bytes as the caller uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The reason given for anything that exists but is neither a regular file nor a folder.
+inline constexpr const char* kNotARegularFile = "Not a regular file";
+
+// Reads at most maxBytes from the start of the regular file the path names into `bytes` and its size
+// (as the file system reports it) into *fileSize. On failure returns false, leaves `bytes` and *fileSize
+// alone and puts the reason (the system's error text) into *reason.
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
+                     long* fileSize = nullptr, std::string* reason = nullptr);

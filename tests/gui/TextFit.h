@@ -1,0 +1,93 @@
+// Whether a form's texts can be read whole where they stand: every label, check box, button, group
+// title, list item, edit text and tab caption against the room its widget gives it, in the widget's
+// own font and style. Lists the texts that would be cut.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+
+namespace textfit_detail {
+
+inline bool FitsWidth(const QWidget* w, int needed) {
+    return needed <= w->width();
+}
+
+inline QString Cut(const QWidget* w, const QString& text) {
+    return w->objectName() + QStringLiteral(": ") + text;
+}
+
+} // namespace textfit_detail
+
+// The texts under `root` (hidden widgets included) that their widgets would cut.
+inline QStringList CutTexts(QWidget* root) {
+    using namespace textfit_detail;
+    QStringList cut;
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        const QSize need = l->sizeHint();
+        if (need.width() > l->width() || l->fontMetrics().height() > l->height())
+            cut << Cut(l, l->text());
+    }
+    for (QCheckBox* b : root->findChildren<QCheckBox*>()) {
+        if (b->sizeHint().width() > b->width() || b->fontMetrics().height() > b->height())
+            cut << Cut(b, b->text());
+    }
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        // A button's size hint has a minimum width of its own; what counts is the glyph and the text
+        // inside the frame, with two pixels to spare on either side.
+        const int margin = 2;
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const int glyph = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        if (!FitsWidth(b, b->fontMetrics().horizontalAdvance(b->text()) + glyph + 2 * (margin + frame)) ||
+            b->fontMetrics().height() + 2 * frame > b->height())
+            cut << Cut(b, b->text());
+    }
+    for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        if (g->fontMetrics().horizontalAdvance(g->title()) > label.width() || label.right() >= g->width())
+            cut << Cut(g, g->title());
+    }
+    for (QComboBox* c : root->findChildren<QComboBox*>()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i) {
+            if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > field.width() ||
+                c->fontMetrics().height() > field.height())
+                cut << Cut(c, c->itemText(i));
+        }
+    }
+    for (QLineEdit* e : root->findChildren<QLineEdit*>()) {
+        if (e->parent() && qobject_cast<QComboBox*>(e->parent()))
+            continue;
+        const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        const int room = e->width() - 2 * frame - 4 - e->textMargins().left() - e->textMargins().right();
+        if (e->fontMetrics().horizontalAdvance(e->text()) > room || e->fontMetrics().height() > e->height())
+            cut << Cut(e, e->text());
+    }
+    for (QTabBar* t : root->findChildren<QTabBar*>()) {
+        for (int i = 0; i < t->count(); ++i) {
+            const QRect r = t->tabRect(i);
+            const int need = t->fontMetrics().horizontalAdvance(t->tabText(i));
+            if (!t->rect().contains(r) || need > r.width() || t->fontMetrics().height() > r.height())
+                cut << Cut(t, t->tabText(i));
+        }
+    }
+    return cut;
+}
