@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,7 +156,10 @@ int LoadBoards(State& s) {
     bool truncated = false;
     if (!ReadBoardsFile(path, boards, &truncated)) {
         const std::string text = Format("Cannot read the boards file %s", path);
-        std::fprintf(stderr, "qmxsdk: %s\n", text.c_str());
+        // Every enumeration tries the file again; the standard error hears of it once per process.
+        static std::set<std::string> reported;
+        if (reported.insert(path).second)
+            std::fprintf(stderr, "qmxsdk: %s\n", text.c_str());
         return Fail(s, qmERR_DEVICE_LOAD, text);
     }
     std::ostringstream errors;

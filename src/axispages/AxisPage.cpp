@@ -92,14 +92,20 @@ void TAxisPage::NumberChange(QLineEdit* edit,
     });
 }
 
+// An axis whose stored value the edit's text already shows keeps its bytes: its value is not converted
+// back from the rounded text.
 void TAxisPage::RealChange(QLineEdit* edit, double TZelAxisData::*field) {
-    NumberChange(
-        edit, [field](TZelAxisData& rec, const QString& text) { rec.*field = platform::StrToFloat(text); });
+    NumberChange(edit, [field](TZelAxisData& rec, const QString& text) {
+        if (text != RealText(rec.*field))
+            rec.*field = platform::StrToFloat(text);
+    });
 }
 
 void TAxisPage::IntChange(QLineEdit* edit, int32_t TZelAxisData::*field) {
-    NumberChange(edit,
-                 [field](TZelAxisData& rec, const QString& text) { rec.*field = platform::StrToInt(text); });
+    NumberChange(edit, [field](TZelAxisData& rec, const QString& text) {
+        if (text != IntText(rec.*field))
+            rec.*field = platform::StrToInt(text);
+    });
 }
 
 void TAxisPage::BitsChange(QComboBox* list, uint32_t TZelAxisData::*word, int pos, int n) {
@@ -131,15 +137,23 @@ void TAxisPage::ApplyMioProperty(QComboBox* list, int code) {
 }
 
 void TAxisPage::ShowItem(QComboBox* list, long value) {
-    list->setCurrentIndex(value >= 0 && value < list->count() ? static_cast<int>(value) : -1);
+    list->setCurrentIndex(platform::ShownItem(list, value));
+}
+
+QString TAxisPage::RealText(double value) {
+    return QString::fromLatin1(FormatReal(value).c_str());
+}
+
+QString TAxisPage::IntText(int value) {
+    return QString::number(value);
 }
 
 void TAxisPage::ShowReal(QLineEdit* edit, double value) {
-    edit->setText(QString::fromLatin1(FormatReal(value).c_str()));
+    edit->setText(RealText(value));
 }
 
 void TAxisPage::ShowInt(QLineEdit* edit, int value) {
-    edit->setText(QString::number(value));
+    edit->setText(IntText(value));
 }
 
 void TAxisPage::ShowChecked(QCheckBox* box, bool checked) {
@@ -152,5 +166,5 @@ void TAxisPage::ShowSpeedUnit(QLabel* label, const TZelAxisData& rec, bool perSe
 }
 
 void TAxisPage::SetApplyGlyph(QPushButton* button) {
-    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogApplyButton));
+    button->setIcon(platform::StandardIcon(QStyle::SP_DialogApplyButton));
 }

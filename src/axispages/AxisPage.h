@@ -65,6 +65,9 @@ protected:
     // the conversion error) and writes it, anew for every target axis. The conversion error ends the
     // handler in the standard exception box.
     void NumberChange(QLineEdit* edit, const std::function<void(TZelAxisData&, const QString&)>& store);
+    // The common numeric edits. An axis whose stored value the text already shows (RealText, IntText) is
+    // left as it is: only a text that differs from what is shown for the stored value is stored, so a
+    // value the user did not change keeps its bytes.
     void RealChange(QLineEdit* edit, double TZelAxisData::*field);
     void IntChange(QLineEdit* edit, int32_t TZelAxisData::*field);
     // A list or check box in a bit field of `n` bits at bit `pos` of a 32-bit word of the record: the
@@ -81,7 +84,10 @@ protected:
     // The common Apply: the item index of `list` sent as property `code` with qmxCfgSetMioProperty.
     void ApplyMioProperty(QComboBox* list, int code);
 
-    // Shown values.
+    // Shown values. A text for a stored value is made only by these, so an edit can tell it apart from
+    // the user's own.
+    static QString RealText(double value);               // "%0.16G"
+    static QString IntText(int value);                   // "%d"
     static void ShowItem(QComboBox* list, long value);   // no selection when the list has no such item
     static void ShowReal(QLineEdit* edit, double value); // "%0.16G"
     static void ShowInt(QLineEdit* edit, int value);     // "%d"

@@ -1,4 +1,6 @@
 // Code and Code All: the main window's commands that write "SampleCode.cpp" and open it in the editor.
+#include <QFileInfo>
+#include <QPointer>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -58,7 +60,16 @@ void WriteSampleCode(TfrmMain& w, bool allPages) {
             QStringLiteral("File Error"), platform::Icon::Stop, platform::Buttons::OK);
         return;
     }
-    platform::OpenInEditor(QString::fromLatin1(kSampleCodeFile));
+    // Where the desktop cannot open it, the user is told where the file is.
+    const QString written = QFileInfo(QString::fromLatin1(kSampleCodeFile)).absoluteFilePath();
+    platform::OpenInEditor(QString::fromLatin1(kSampleCodeFile), [owner = QPointer<TfrmMain>(&w), written] {
+        if (owner)
+            platform::MessageBox(
+                owner,
+                QStringLiteral("The sample code was written to\n%1\nbut the desktop could not open it.")
+                    .arg(written),
+                QStringLiteral("Information"), platform::Icon::Information, platform::Buttons::OK);
+    });
 }
 
 } // namespace

@@ -18,10 +18,21 @@ void MarkModified() {
         frmMain->SetModified(1);
 }
 
+// Each control's value goes into the document only when it differs from what the control shows for the
+// stored value (platform::StoreEditedText8): a refresh, the hand-over on hide and the saves keep bytes
+// that nobody edited, such as a log path in another encoding or a level the list has no item for.
+QString IntervalText(int32_t interval) {
+    return QString::number(interval);
+}
+
+void StoreCheck(int32_t& field, bool checked) {
+    if (checked != (field != 0))
+        field = checked ? 1 : 0;
+}
+
 // The log file path as 8-bit text: at most 661 bytes, cut at a character boundary, and its terminator.
 void StoreLogFile(const QString& text) {
-    const QByteArray bytes = platform::ToLocal8Bit(text);
-    StoreText8(g_ZelBuffer.DlogFile, std::string_view(bytes.constData(), bytes.size()));
+    platform::StoreEditedText8(g_ZelBuffer.DlogFile, text);
 }
 } // namespace
 
@@ -31,7 +42,7 @@ TfrmMotSetGen::TfrmMotSetGen(QWidget* owner) : QWidget(owner), ui(std::make_uniq
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     ui->edtDlogFile->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui->btnDlogBrowse->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->btnDlogBrowse->setIcon(platform::StandardIcon(QStyle::SP_DialogSaveButton));
 
     ui->spinAscInterval->SetRange(10, 1000);
     ui->spinAscInterval->SetIncrement(1);
@@ -70,38 +81,46 @@ void TfrmMotSetGen::FormHide() {
     GetUiAll();
 }
 
-// No updating guard: a control that changes here writes the value back through its own handler.
+// No updating guard: a control that changes here reports it through its own handler, which finds the
+// value it shows already stored.
 void TfrmMotSetGen::SetUiAll() {
     ui->chkShowError->setChecked(g_ZelBuffer.ShowError != 0);
     ui->chkAscEnable->setChecked(g_ZelBuffer.AscEnable != 0);
-    ui->edtAscInterval->setText(QString::number(g_ZelBuffer.AscInterval));
+    ui->edtAscInterval->setText(IntervalText(g_ZelBuffer.AscInterval));
     // A level outside the list selects no item.
-    ui->cmbDlogLevel->setCurrentIndex(g_ZelBuffer.DlogLevel);
+    ui->cmbDlogLevel->setCurrentIndex(platform::ShownItem(ui->cmbDlogLevel, g_ZelBuffer.DlogLevel));
     ui->edtDlogFile->setText(platform::FromLocal8Bit(g_ZelBuffer.DlogFile, sizeof g_ZelBuffer.DlogFile));
 }
 
 void TfrmMotSetGen::GetUiAll() {
-    g_ZelBuffer.ShowError = ui->chkShowError->isChecked() ? 1 : 0;
-    g_ZelBuffer.AscEnable = ui->chkAscEnable->isChecked() ? 1 : 0;
-    platform::Guarded(this,
-                      [this] { g_ZelBuffer.AscInterval = platform::StrToInt(ui->edtAscInterval->text()); });
-    g_ZelBuffer.DlogLevel = static_cast<int16_t>(ui->cmbDlogLevel->currentIndex());
+    StoreCheck(g_ZelBuffer.ShowError, ui->chkShowError->isChecked());
+    StoreCheck(g_ZelBuffer.AscEnable, ui->chkAscEnable->isChecked());
+    platform::Guarded(this, [this] { StoreInterval(); });
+    // A level that no item stands for stays until the user picks an item.
+    if (ui->cmbDlogLevel->currentIndex() != platform::ShownItem(ui->cmbDlogLevel, g_ZelBuffer.DlogLevel))
+        g_ZelBuffer.DlogLevel = static_cast<int16_t>(ui->cmbDlogLevel->currentIndex());
     StoreLogFile(ui->edtDlogFile->text());
 }
 
+void TfrmMotSetGen::StoreInterval() {
+    const QString text = ui->edtAscInterval->text();
+    if (text != IntervalText(g_ZelBuffer.AscInterval))
+        g_ZelBuffer.AscInterval = platform::StrToInt(text);
+}
+
 void TfrmMotSetGen::chkShowErrorClick() {
-    g_ZelBuffer.ShowError = ui->chkShowError->isChecked() ? 1 : 0;
+    StoreCheck(g_ZelBuffer.ShowError, ui->chkShowError->isChecked());
     MarkModified();
 }
 
 void TfrmMotSetGen::chkAscEnableClick() {
-    g_ZelBuffer.AscEnable = ui->chkAscEnable->isChecked() ? 1 : 0;
+    StoreCheck(g_ZelBuffer.AscEnable, ui->chkAscEnable->isChecked());
     MarkModified();
 }
 
 void TfrmMotSetGen::edtAscIntervalChange() {
     platform::Guarded(this, [this] {
-        g_ZelBuffer.AscInterval = platform::StrToInt(ui->edtAscInterval->text());
+        StoreInterval();
         MarkModified();
     });
 }

@@ -19,8 +19,9 @@ public:
 
     // Document to controls.
     void SetUiAll();
-    // Controls to document; does not mark the document modified. An interval that is no integer is
-    // reported once and keeps its stored value; everything else is still collected.
+    // Controls to document, each only where it differs from what the control shows for the stored value;
+    // does not mark the document modified. An interval that is no integer is reported once and keeps its
+    // stored value; everything else is still collected.
     void GetUiAll();
 
     static constexpr const char* kLogFileFilter =
@@ -39,6 +40,8 @@ private:
     void cmbDlogLevelChange();
     void edtDlogFileChange();
     void btnDlogBrowseClick();
+    // The interval's text into the document (throws the conversion error for a text that is no integer).
+    void StoreInterval();
 
     std::unique_ptr<Ui::TfrmMotSetGen> ui;
 };

@@ -87,7 +87,7 @@ TfrmTitleMot::TfrmTitleMot(QWidget* owner) : QWidget(owner), ui(std::make_unique
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
+    ui->Image1->setPixmap(platform::StandardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
     ui->gridTitleList->setItemDelegate(new TitleCellDelegate(this, ui->gridTitleList));
     FormCreate();
     hide();
@@ -158,9 +158,9 @@ void TfrmTitleMot::GetUiAll() {
         TZelAxisData& axis = g_ZelBuffer.AxisData[i];
         for (int c = 1; c < kColumns; ++c) {
             const QTableWidgetItem* item = grid->item(i, c);
-            const QByteArray text = platform::ToLocal8Bit(item ? item->text() : QString());
-            // At most 30 bytes, cut at a character boundary, with the terminating zero.
-            StoreText8(TextField(axis, c), kTextFieldSize, std::string_view(text.constData(), text.size()));
+            // At most 30 bytes, cut at a character boundary, with the terminating zero; a cell that
+            // shows the stored text unchanged keeps the stored bytes (a name in another encoding).
+            platform::StoreEditedText8(TextField(axis, c), kTextFieldSize, item ? item->text() : QString());
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "devices/DeviceNames.h"
 #include "devices/TfrmDioProdList.h"
@@ -21,8 +23,13 @@
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
+#include "platform/ReportList.h"
 
 namespace {
+
+// The largest boards: 8 axes; 64 inputs and 64 outputs.
+constexpr int kMaxAxesPerBoard = 8;
+constexpr int kMaxChannelsPerBoard = 64;
 
 QString Num(int value) {
     return QString::asprintf("%d", value);
@@ -55,28 +62,24 @@ void KeepSelectionVisible(QTreeWidget* list) {
 
 // The widest name that a board of a motion (0xC8nn) or digital-I/O (0xD7nn) model can show.
 QString WidestModelName(const QFontMetrics& fm) {
-    QString widest = QString::fromLatin1(GetDeviceName(0));
+    // Most of the 512 IDs name no model: each distinct name is measured once.
+    const char* const unknown = GetDeviceName(0);
+    QString widest = QString::fromLatin1(unknown);
+    int widestWidth = fm.horizontalAdvance(widest);
+    std::set<std::string_view> measured{unknown};
     for (int family : {0xC800, 0xD700})
         for (int id = family; id <= family + 0xFF; ++id) {
-            const QString name = platform::FromLocal8Bit(GetDeviceName(static_cast<uint16_t>(id)));
-            if (fm.horizontalAdvance(name) > fm.horizontalAdvance(widest))
+            const char* const raw = GetDeviceName(static_cast<uint16_t>(id));
+            if (!measured.insert(raw).second)
+                continue;
+            const QString name = platform::FromLocal8Bit(raw);
+            const int width = fm.horizontalAdvance(name);
+            if (width > widestWidth) {
                 widest = name;
+                widestWidth = width;
+            }
         }
     return widest;
-}
-
-// Widens column c so that widest[c] is shown whole in the list's own font (an empty text keeps the
-// column as it is); column 0 also holds the state image.
-void FitColumns(QTreeWidget* list, const QStringList& widest) {
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const int image = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list) + 3 * margin;
-    const QFontMetrics fm = list->fontMetrics();
-    for (int column = 0; column < list->columnCount() - 1 && column < widest.size(); ++column) {
-        if (widest[column].isEmpty())
-            continue;
-        const int needed = fm.horizontalAdvance(widest[column]) + 2 * margin + (column == 0 ? image : 0);
-        list->setColumnWidth(column, std::max(list->columnWidth(column), needed));
-    }
 }
 
 void SetRowSelection(QTreeWidget* list) {
@@ -103,11 +106,13 @@ public:
 template <> struct DevMapPageTraits<TMotDevMap> {
     static constexpr int kSelector = 0;
     static constexpr bool kAskBeforeRenew = true;
-    // No., Model, Instance, Slot, Number of Axes; the board numbers, the model names and "Invalid"
-    // are then shown whole (there is room to spare beside the one count column).
-    static constexpr int kWidths[] = {36, 88, 54, 42, 96};
-    static QStringList Widest(const QFontMetrics& fm) {
-        return {QStringLiteral("15"), WidestModelName(fm), QString(), QStringLiteral("Invalid")};
+    // The longest texts of No., Model, Instance, Slot and Number of Axes: 16 boards of at most 8 axes.
+    static QList<QStringList> Widest(const QString& widestModel, bool /*installed*/) {
+        return {{Num(kMaxDevices - 1)},
+                {widestModel},
+                {Num(UINT16_MAX)},
+                {QStringLiteral("Invalid"), Num(INT16_MIN)},
+                {QStringLiteral("None"), Range(kMaxAxesPerBoard, (kMaxDevices - 1) * kMaxAxesPerBoard)}};
     }
 
     static TMotDevMap& DocMap() { return g_ZelBuffer.MotDevMap; }
@@ -133,11 +138,18 @@ template <> struct DevMapPageTraits<TMotDevMap> {
 template <> struct DevMapPageTraits<TDioDevMap> {
     static constexpr int kSelector = 1;
     static constexpr bool kAskBeforeRenew = false;
-    // No., Model, Instance, Slot, Number of D/I; "Number of D/O" takes the rest. The two count
-    // columns leave room only for "Invalid" to be shown whole, not for every possible number and name.
-    static constexpr int kWidths[] = {36, 84, 54, 42, 96};
-    static QStringList Widest(const QFontMetrics&) {
-        return {QString(), QString(), QString(), QStringLiteral("Invalid")};
+    // The longest texts of No., Model, Instance, Slot, Number of D/I and Number of D/O: 16 boards of at
+    // most 64 inputs and 64 outputs.
+    static QList<QStringList> Widest(const QString& widestModel, bool installed) {
+        const int first = (kMaxDevices - 1) * kMaxChannelsPerBoard;
+        const QString count = installed ? InstalledCount(kMaxChannelsPerBoard, first)
+                                        : DefinedCount(kMaxChannelsPerBoard, first);
+        return {{Num(kMaxDevices - 1)},
+                {widestModel},
+                {Num(UINT16_MAX)},
+                {QStringLiteral("Invalid"), Num(INT16_MIN)},
+                {QStringLiteral("None"), count},
+                {QStringLiteral("None"), count}};
     }
 
     static TDioDevMap& DocMap() { return g_ZelBuffer.DioDevMap; }
@@ -179,25 +191,25 @@ template <class Map> TDevMapPage<Map>::TDevMapPage(QWidget* owner) : QWidget(own
 
 template <class Map> void TDevMapPage<Map>::Bind(const Controls& controls) {
     m_ui = controls;
-    for (QTreeWidget* list : {m_ui.ListView1, m_ui.ListView2}) {
-        // No., Model, Instance, Slot, then the count columns (the last one takes the rest).
-        for (int column = 0; column < list->columnCount() - 1; ++column)
-            list->setColumnWidth(column, Traits::kWidths[column]);
-        FitColumns(list, Traits::Widest(list->fontMetrics()));
-    }
+    // Every column shows its longest text whole; only the defined list has the state images.
+    m_ui.ListView1->setFont(platform::ReportListFont());
+    m_ui.ListView2->setFont(platform::ReportListFont());
+    const QString widestModel = WidestModelName(m_ui.ListView1->fontMetrics());
+    platform::FitColumns(m_ui.ListView1, Traits::Widest(widestModel, false), true);
+    platform::FitColumns(m_ui.ListView2, Traits::Widest(widestModel, true));
     SetRowSelection(m_ui.ListView1);
     KeepSelectionVisible(m_ui.ListView1);
     Traits::ConfigureInstalledList(m_ui.ListView2);
 
     const int pictureSize = 20;
-    const QIcon picture = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    const QIcon picture = platform::StandardIcon(QStyle::SP_DriveHDIcon);
     m_ui.Image1->setPixmap(picture.pixmap(pictureSize, pictureSize));
     m_ui.Image2->setPixmap(picture.pixmap(pictureSize, pictureSize));
-    m_ui.btnReset->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    m_ui.btnAdd->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    m_ui.btnDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    m_ui.btnUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    m_ui.btnDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_ui.btnReset->setIcon(platform::StandardIcon(QStyle::SP_BrowserReload));
+    m_ui.btnAdd->setIcon(platform::StandardIcon(QStyle::SP_FileDialogNewFolder));
+    m_ui.btnDelete->setIcon(platform::StandardIcon(QStyle::SP_TrashIcon));
+    m_ui.btnUp->setIcon(platform::StandardIcon(QStyle::SP_ArrowUp));
+    m_ui.btnDown->setIcon(platform::StandardIcon(QStyle::SP_ArrowDown));
 
     connect(m_ui.btnReset, &QAbstractButton::clicked, this, [this] { btnResetClick(); });
     connect(m_ui.btnAdd, &QAbstractButton::clicked, this, [this] { btnAddClick(); });

@@ -1,6 +1,7 @@
 #include "devices/TfrmDioProdList.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -11,6 +12,7 @@
 #include "devices/TfrmQx834Dios.h"
 #include "mainwindow/TfrmMain.h"
 #include "platform/Platform.h"
+#include "platform/ReportList.h"
 #include "ui_TfrmDioProdList.h"
 
 TfrmDioProdList* frmDioProdList = nullptr;
@@ -50,8 +52,9 @@ constexpr DioRow kRows[] = {
 TfrmDioProdList::TfrmDioProdList(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmDioProdList>()) {
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+    platform::ShowGridLines(ui->ListView1);
     ui->ListView1->viewport()->installEventFilter(this);
     frmDioProdList = this;
     FormCreate();
@@ -77,8 +80,9 @@ void TfrmDioProdList::showEvent(QShowEvent* event) {
 }
 
 bool TfrmDioProdList::eventFilter(QObject* watched, QEvent* event) {
-    // A double click anywhere in the list counts, also on its empty part (then no row is selected).
-    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A left double click anywhere in the list counts, also on its empty part (then no row is selected).
+    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ListView1DblClick();
         return true;
     }

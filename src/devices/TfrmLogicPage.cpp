@@ -11,6 +11,7 @@
 #include "mainwindow/TfrmMain.h"
 #include "platform/FindControl.h"
 #include "platform/PageEvents.h"
+#include "platform/Platform.h"
 
 TfrmLogicPage::TfrmLogicPage(QWidget* owner, ChannelCount count, LogicWords words)
     : QWidget(owner), m_count(count), m_words(words) {}
@@ -29,7 +30,7 @@ void TfrmLogicPage::BindControls() {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     if (auto* icon = findChild<QLabel*>(QStringLiteral("Image1")))
-        icon->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(16, 16));
+        icon->setPixmap(platform::StandardIcon(QStyle::SP_DriveHDIcon).pixmap(16, 16));
     for (QLabel* panel : findChildren<QLabel*>())
         if (panel->frameShape() == QFrame::Panel)
             panel->setBackgroundRole(QPalette::Button);

@@ -1,6 +1,7 @@
 #include "devices/TfrmMotProdList.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -10,6 +11,8 @@
 #include "devices/TfrmMotDevMap.h"
 #include "devices/TfrmQx834Axes.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/Platform.h"
+#include "platform/ReportList.h"
 #include "ui_TfrmMotProdList.h"
 
 TfrmMotProdList* frmMotProdList = nullptr;
@@ -33,8 +36,9 @@ constexpr MotRow kRows[] = {
 TfrmMotProdList::TfrmMotProdList(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmMotProdList>()) {
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+    platform::ShowGridLines(ui->ListView1);
     ui->ListView1->viewport()->installEventFilter(this);
     frmMotProdList = this;
     FormCreate();
@@ -58,8 +62,9 @@ void TfrmMotProdList::showEvent(QShowEvent* event) {
 }
 
 bool TfrmMotProdList::eventFilter(QObject* watched, QEvent* event) {
-    // A double click anywhere in the list counts, also on its empty part (then no row is selected).
-    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A left double click anywhere in the list counts, also on its empty part (then no row is selected).
+    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ListView1DblClick();
         return true;
     }

@@ -6,14 +6,15 @@
 #include <QStyle>
 
 #include "devices/DialogPlacement.h"
+#include "platform/Platform.h"
 #include "ui_TfrmQx834Axes.h"
 
 TfrmQx834Axes* frmQx834Axes = nullptr;
 
 TfrmQx834Axes::TfrmQx834Axes(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmQx834Axes>()) {
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogOkButton));
+    ui->BitBtn2->setIcon(platform::StandardIcon(QStyle::SP_DialogCancelButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
     frmQx834Axes = this;

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "devices/DialogPlacement.h"
+#include "platform/Platform.h"
 #include "ui_TfrmQx834Dios.h"
 
 TfrmQx834Dios* frmQx834Dios = nullptr;
@@ -27,8 +28,8 @@ int ChannelCount(const QComboBox* list) {
 
 TfrmQx834Dios::TfrmQx834Dios(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmQx834Dios>()) {
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogOkButton));
+    ui->BitBtn2->setIcon(platform::StandardIcon(QStyle::SP_DialogCancelButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
     // Only the user's own choice couples the lists: an index set by code raises no `activated`.

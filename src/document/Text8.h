@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// The longest prefix of `text` of at most `maxBytes` bytes that does not end inside a UTF-8 character.
+// The longest prefix of `text` of at most `maxBytes` bytes that does not end inside a well-formed UTF-8
+// character. Bytes that are not UTF-8 are cut at the limit, so no whole character is ever dropped.
 std::string_view CutAtCharBoundary(std::string_view text, std::size_t maxBytes);
 
 // Writes `text` with its terminator into a field of `fieldSize` bytes, cut at a character boundary so

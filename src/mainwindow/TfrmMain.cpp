@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -26,9 +28,57 @@
 #include "mainwindow/ZelConfig.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
+#include "platform/ReportList.h"
 #include "ui_TfrmMain.h"
 
 TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// The categories of the navigation list carry a plus or minus sign in front of their caption: minus
+// while the category is unfolded, plus while it is folded.
+class CategorySignDelegate : public QStyledItemDelegate {
+public:
+    explicit CategorySignDelegate(QTreeWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.parent().isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem caption = option;
+        caption.rect.setLeft(option.rect.left() + kSignArea);
+        QStyledItemDelegate::paint(painter, caption, index);
+
+        const int side = 9;
+        const QRect box(option.rect.left() + (kSignArea - side) / 2, option.rect.center().y() - side / 2,
+                        side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->setBrush(option.palette.color(QPalette::Base));
+        painter->drawRect(box);
+        painter->setPen(option.palette.color(QPalette::Text));
+        const QPoint c = box.center();
+        painter->drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
+        if (!m_list->isExpanded(index))
+            painter->drawLine(c.x(), c.y() - 2, c.x(), c.y() + 2);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.parent().isValid())
+            size.rwidth() += kSignArea;
+        return size;
+    }
+
+private:
+    static constexpr int kSignArea = 16;
+    QTreeWidget* m_list;
+};
+
+} // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()) {
     ui->setupUi(this);
@@ -37,6 +87,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
 
     // The list of categories and items: only items can be chosen, every category stays expanded.
     ui->CategoryButtons1->expandAll();
+    ui->CategoryButtons1->setItemDelegate(new CategorySignDelegate(ui->CategoryButtons1));
     connect(
         ui->CategoryButtons1, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem* current, QTreeWidgetItem*) { CategoryButtons1SelectedItemChange(current); });
@@ -47,8 +98,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     ui->ListView1->setPalette(pal);
-    ui->ListView1->setColumnWidth(0, 32);
-    ui->ListView1->setColumnWidth(1, 129);
+    // The numbers up to the last axis record shown whole; the names take the rest of the width.
+    ui->ListView1->setFont(platform::ReportListFont());
+    platform::FitColumns(ui->ListView1, {{QString::number(kNumAxisRecords - 1)}});
     connect(ui->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmMain::ListView1SelectionChanged);
 
@@ -188,12 +240,12 @@ void TfrmMain::On_imgCloseClick() {
 }
 
 // "Save changes?" while Save is enabled; false when the window must stay open: the user wanted to save
-// and the save failed (it has told why), so closing would lose the changes.
+// and the save was refused or failed (it has told why), so closing would lose the changes.
 bool TfrmMain::AskSaveBeforeClosing() {
     if (ui->btnFileSave->isEnabled() &&
         platform::MessageBox(this, QStringLiteral("Save changes?"), QStringLiteral("Confirm"),
                              platform::Icon::Question, platform::Buttons::YesNo) == platform::IDYES)
-        return SaveDocument();
+        return !RefuseWhileOlderLayout() && SaveDocument();
     return true;
 }
 
@@ -273,7 +325,7 @@ int TfrmMain::GetNumDefinedDo() const {
 
 int TfrmMain::GetAxisSel() const {
     QTreeWidget* list = ui->ListView1;
-    if (list->topLevelItemCount() == 0)
+    if (list->topLevelItemCount() == 0 || m_bLosingSelection)
         return -1;
     const QList<QTreeWidgetItem*> sel = list->selectedItems();
     return sel.isEmpty() ? -1 : list->indexOfTopLevelItem(sel.constFirst());
@@ -305,10 +357,14 @@ void TfrmMain::UpdateAxisList() {
 }
 
 void TfrmMain::ListView1SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    // One call per row that lost or gained the selection.
+    // One call per row that lost or gained the selection. The rows that lost it come first, and their
+    // refresh finds no row selected yet (-1: the page stays as it is); the refresh for the row that
+    // gained it follows, so one click refreshes the page once.
+    m_bLosingSelection = true;
     for (int i = 0; i < deselected.indexes().size(); ++i)
         if (deselected.indexes()[i].column() == 0)
             ListView1SelectItem();
+    m_bLosingSelection = false;
     for (int i = 0; i < selected.indexes().size(); ++i)
         if (selected.indexes()[i].column() == 0)
             ListView1SelectItem();
@@ -365,6 +421,9 @@ void TfrmMain::CategoryButtons1SelectedItemChange(QTreeWidgetItem* item) {
                              QStringLiteral("Information"), platform::Icon::Information);
         return;
     }
+    // Choosing the item whose page is on view (back from a category with the keyboard, say) runs nothing.
+    if (item == m_itemOnView)
+        return;
     HideAllPages();
     ui->Panel1->hide();
     ui->btnCode->hide();
@@ -377,6 +436,7 @@ void TfrmMain::CategoryButtons1SelectedItemChange(QTreeWidgetItem* item) {
         if (ui->ListView1->topLevelItemCount() > 0 && ui->ListView1->selectedItems().isEmpty())
             ui->ListView1->setCurrentItem(ui->ListView1->topLevelItem(0));
     }
+    m_itemOnView = item;
     if (QWidget* page = PageForItem(category, index))
         page->show();
     ui->btnCodeAll->setEnabled(perAxis);

@@ -102,6 +102,10 @@ public:
     long m_nFileSize = 0;
     // Whether Open or the converter has read a file: an empty file read is of the older layout too.
     bool m_bFileRead = false;
+    // Whether the image holds the bytes of an older-layout file (read by Open or by the converter's
+    // read-back): then Save, Save As and Apply All refuse. New gives a current document and ends it, while
+    // the navigation stays blocked as long as m_nFileSize says so.
+    bool m_bOlderImage = false;
     // The converter's source: the last file that Open found not to be of the current layout.
     std::string m_strConvSrcPath;
     // The last document named at start-up when it could not be read: not the document's file, but what the
@@ -146,6 +150,11 @@ private:
     QTimer* Timer1 = nullptr;
     bool m_bInitial = false; // set by the first timer tick, which alone acts
     bool m_bClosingFromImage = false;
+    // Set while the axis list reports the rows that lost the selection: their refresh finds no selected
+    // axis, as it would before the new row is selected.
+    bool m_bLosingSelection = false;
+    // The navigation item whose page is on view: choosing it again runs nothing.
+    QTreeWidgetItem* m_itemOnView = nullptr;
     // The native window whose pointer events go through the frame's hit test.
     QPointer<QWindow> m_frameWindow;
     // A press on the caption whose drag is still under way: its moves and release belong to the frame.

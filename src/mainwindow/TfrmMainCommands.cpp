@@ -45,7 +45,7 @@ bool TfrmMain::IsOlderLayoutLoaded() const {
 // While an older-layout file is loaded its bytes are not a document of this layout: writing or applying
 // them would spread the damage (Save even over the older file itself).
 bool TfrmMain::RefuseWhileOlderLayout() {
-    if (!IsOlderLayoutLoaded())
+    if (!m_bOlderImage)
         return false;
     platform::MessageBox(this, QStringLiteral("Convert to 64bit ZEL file first."),
                          QStringLiteral("Information"), platform::Icon::Information);
@@ -125,6 +125,7 @@ void TfrmMain::btnFileNewClick(QObject* sender) {
         ShowFileError(CannotWriteText(path, reason));
         return;
     }
+    m_bOlderImage = false;
     StoreText8(g_szZelFilePath, path);
     ShowDocumentPath(g_szZelFilePath);
     RefreshAllPages();
@@ -151,6 +152,7 @@ void TfrmMain::btnFileOpenClick(QObject* sender) {
     }
     m_nFileSize = size;
     m_bFileRead = true;
+    m_bOlderImage = size != kZelFileSize;
     if (size == kZelFileSize) {
         ui->btnConvert->setEnabled(false);
     } else {
@@ -270,6 +272,7 @@ void TfrmMain::btnConvertClick(QObject* sender) {
     }
     m_nFileSize = size;
     m_bFileRead = true;
+    m_bOlderImage = size != kZelFileSize;
     ui->btnConvert->setEnabled(size != kZelFileSize);
     StoreText8(g_szZelFilePath, dst);
     ShowDocumentPath(g_szZelFilePath);

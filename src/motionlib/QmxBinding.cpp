@@ -2,6 +2,8 @@
 
 #include "platform/Library.h"
 
+#include <cstdio>
+
 void* g_hQmxDll = nullptr;
 
 #define QMX_TYPED(name) T##name name = nullptr;
@@ -25,8 +27,12 @@ const TQmxFuncEntry g_QmxFuncTable[kQmxFuncRows + 1] = {
 
 int qmxLoadDllFrom(const char* fileName) {
     g_hQmxDll = platform::LoadLibrary(fileName);
-    if (g_hQmxDll == nullptr)
+    if (g_hQmxDll == nullptr) {
+        // The box the user sees names no reason; the standard error keeps the dynamic linker's.
+        std::fprintf(stderr, "ZelBuilder: the motion library %s could not be loaded: %s\n",
+                     fileName ? fileName : "", platform::LastLoadError().c_str());
         return 0;
+    }
     for (const TQmxFuncEntry* row = g_QmxFuncTable; row->ppfn != nullptr; ++row)
         *row->ppfn = platform::GetProcAddress(g_hQmxDll, row->pszName);
     return 1;

@@ -36,21 +36,53 @@ std::string ExecutableDirectory() {
     }
 }
 
+namespace {
+std::string& LoadError() {
+    static std::string reason;
+    return reason;
+}
+
+// dlopen, keeping the dynamic linker's reason when it fails (added to a reason already kept).
+void* Open(const std::string& file, bool addToReason) {
+    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = ::dlerror();
+        std::string& reason = LoadError();
+        if (!addToReason)
+            reason.clear();
+        if (!reason.empty())
+            reason += "; ";
+        reason += why ? why : file + ": cannot be loaded";
+    }
+    return handle;
+}
+} // namespace
+
 void* LoadLibrary(const char* name) {
-    if (name == nullptr || *name == '\0')
+    LoadError().clear();
+    if (name == nullptr || *name == '\0') {
+        LoadError() = "no library name";
         return nullptr;
+    }
     const std::string file = SharedLibraryFileName(name);
     if (file.find('/') != std::string::npos)
-        return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return Open(file, false);
     const std::string dir = ExecutableDirectory();
+    bool besideFailed = false;
     if (!dir.empty()) {
         const std::string beside = (dir == "/" ? dir : dir + "/") + file;
         if (::access(beside.c_str(), F_OK) == 0) {
-            if (void* handle = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL))
+            if (void* handle = Open(beside, false))
                 return handle;
+            besideFailed = true;
         }
     }
-    return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A library beside the program that failed to load keeps its reason in front of the search's.
+    return Open(file, besideFailed);
+}
+
+std::string LastLoadError() {
+    return LoadError();
 }
 
 void* GetProcAddress(void* library, const char* name) {

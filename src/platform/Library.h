@@ -15,6 +15,10 @@ std::string SharedLibraryFileName(const std::string& name);
 // of the running program, then by the dynamic linker's usual search.
 void* LoadLibrary(const char* name);
 
+// Why the last LoadLibrary call could not load its library, in the dynamic linker's own words ("" after a
+// call that succeeded).
+std::string LastLoadError();
+
 // The address of an exported symbol; nullptr when the library does not export that name.
 void* GetProcAddress(void* library, const char* name);
 

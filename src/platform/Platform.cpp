@@ -1,15 +1,20 @@
 #include "platform/Platform.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QWidget>
 #include <clocale>
 #include <cmath>
@@ -17,6 +22,9 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <memory>
+
+#include "document/Text8.h"
 
 namespace platform {
 
@@ -34,8 +42,49 @@ EditorHook& EditorHookRef() {
     return hook;
 }
 
+// The box the program shows. A Yes/No box can only be answered Yes or No: Escape and the window's close
+// button do nothing there. A box with Cancel takes both as Cancel, an OK box as OK (the box's own rule for
+// its escape button). A box whose owner is not on the screen yet (the start-up boxes) stands in the
+// middle of the screen rather than over the owner's future place.
+class ZelMessageBox : public QMessageBox {
+public:
+    ZelMessageBox(QWidget* owner, bool answerRequired)
+        : QMessageBox(owner), m_answerRequired(answerRequired) {
+        if (answerRequired)
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                           ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (m_answerRequired && e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (m_answerRequired && clickedButton() == nullptr) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (owner == nullptr || !owner->isVisible()) {
+            if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+                move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+
+private:
+    bool m_answerRequired;
+};
+
 int RealMessageBox(const BoxRequest& r) {
-    QMessageBox box(r.owner);
+    ZelMessageBox box(r.owner, r.buttons == Buttons::YesNo);
     box.setWindowTitle(r.caption);
     box.setText(r.text);
     switch (r.icon) {
@@ -55,29 +104,39 @@ int RealMessageBox(const BoxRequest& r) {
         box.setIcon(QMessageBox::Critical);
         break;
     }
+    // The first button is the default one (Enter), as the desktop's own boxes have it.
     switch (r.buttons) {
     case Buttons::OK:
         box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
         break;
     case Buttons::OKCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
         break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
         break;
     }
-    switch (box.exec()) {
+    box.exec();
+    // Every button answers for itself; a box closed without one (only possible where Escape has no
+    // button to press) counts as that box's Escape answer.
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
     case QMessageBox::Yes:
         return IDYES;
     case QMessageBox::No:
         return IDNO;
-    case QMessageBox::Cancel:
-        return IDCANCEL;
     default:
-        return r.buttons == Buttons::YesNo ? IDNO : (r.buttons == Buttons::OK ? IDOK : IDCANCEL);
+        return r.buttons == Buttons::OK ? IDOK : IDCANCEL;
     }
 }
 
@@ -193,12 +252,25 @@ int StrToInt(const QString& text) {
     return static_cast<int>(v);
 }
 
+QIcon StandardIcon(QStyle::StandardPixmap kind) {
+    // Kept for the life of the process: the icons must outlive every window, and the application too
+    // (a pixmap may not be freed once the application is gone).
+    static auto* const icons = new QHash<int, QIcon>;
+    auto it = icons->find(kind);
+    if (it == icons->end())
+        it = icons->insert(kind, QApplication::style()->standardIcon(kind));
+    return *it;
+}
+
 void ShowException(QWidget* owner, const QString& message) {
     MessageBox(owner, message, QStringLiteral("ZEL Builder V2"), Icon::Stop, Buttons::OK);
 }
 
 void ShowException(QWidget* owner, const std::exception& e) {
-    ShowException(owner, QString::fromLocal8Bit(e.what()));
+    if (const auto* convert = dynamic_cast<const EConvertError*>(&e))
+        ShowException(owner, convert->Message());
+    else
+        ShowException(owner, QString::fromLocal8Bit(e.what()));
 }
 
 bool Guarded(QWidget* owner, const std::function<void()>& handler) {
@@ -241,15 +313,51 @@ void SetEditorHook(EditorHook hook) {
     EditorHookRef() = std::move(hook);
 }
 
-bool OpenInEditor(const QString& path) {
-    if (EditorHookRef())
-        return EditorHookRef()(path);
-    // The desktop's handler for text files; no shell is involved.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+void OpenInEditor(const QString& path, std::function<void()> onFailure) {
+    if (EditorHookRef()) {
+        if (!EditorHookRef()(path) && onFailure)
+            onFailure();
+        return;
+    }
+    // The desktop's opener for the file; no shell is involved. Where the desktop has no handler the
+    // opener ends with a failure status (or, without a desktop session, runs the editor until it is
+    // closed): the process is watched, not waited for. One still running when the program ends is left
+    // to run.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (onFailure)
+            onFailure();
+        return;
+    }
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QFileInfo(path).absoluteFilePath()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void()>>(std::move(onFailure));
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, report](int exitCode, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || exitCode != 0) && *report)
+                             (*report)();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        if (*report)
+            (*report)();
+        process->deleteLater();
+    });
+    process->start();
 }
 
+// The program's notes for a debugger: off unless QT_LOGGING_RULES turns "zelbuilder.debugger" on, so that
+// they never land on a user's terminal.
+Q_LOGGING_CATEGORY(lcDebugOutput, "zelbuilder.debugger", QtWarningMsg)
+
 void DebugOutput(const char* text) {
-    qDebug("%s", text);
+    qCDebug(lcDebugOutput, "%s", text);
 }
 
 QByteArray ToLocal8Bit(const QString& text) {
@@ -264,6 +372,18 @@ QString FromLocal8Bit(const char* text, std::size_t maxBytes) {
     const void* nul = std::memchr(text, '\0', maxBytes);
     const qsizetype len = nul ? static_cast<const char*>(nul) - text : static_cast<qsizetype>(maxBytes);
     return QString::fromLocal8Bit(text, len);
+}
+
+bool StoreEditedText8(char* field, std::size_t fieldSize, const QString& text) {
+    if (text == FromLocal8Bit(field, fieldSize))
+        return false;
+    const QByteArray bytes = ToLocal8Bit(text);
+    StoreText8(field, fieldSize, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return true;
+}
+
+int ShownItem(const QComboBox* list, long value) {
+    return value >= 0 && value < list->count() ? static_cast<int>(value) : -1;
 }
 
 } // namespace platform

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
+class QComboBox;
 class QWidget;
 
 namespace platform {
@@ -53,8 +56,13 @@ QString DialogNameFilters(const QString& filter);
 // The conversion error of the text-to-number conversions.
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromStdString(what()); }
+    explicit EConvertError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    // The whole message, also when the text it names holds a NUL (what() ends there).
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // Plain decimal with optional sign, '.' as the decimal point and an optional exponent, surrounding
@@ -79,16 +87,40 @@ void SetProgramDirectoryOverride(const QString& dir);
 // The program's per-user data folder, created when missing (where "Default.zel2" lives).
 QString SystemDirectory();
 
-// Opens a file in the desktop's text editor, detached, without a shell.
-using EditorHook = std::function<bool(const QString& path)>;
+// Opens a file in the desktop's text editor (the desktop's opener, xdg-open), without a shell and
+// without waiting for it. When the desktop cannot open the file (no opener, or the opener gives up),
+// `onFailure` runs: at once, or once the opener has ended without success.
+using EditorHook = std::function<bool(const QString& path)>; // false: the desktop could not open it
 void SetEditorHook(EditorHook hook);
-bool OpenInEditor(const QString& path);
+void OpenInEditor(const QString& path, std::function<void()> onFailure);
 
+// A note for a debugger, in the logging category "zelbuilder.debugger" (off by default:
+// QT_LOGGING_RULES="zelbuilder.debugger=true" shows it).
 void DebugOutput(const char* text);
 
 // 8-bit text of the document and its files (the locale's encoding, UTF-8 here).
 QByteArray ToLocal8Bit(const QString& text);
+// The application style's standard icon of a kind, decoded once for the whole program (the style decodes
+// its images again at every request).
+QIcon StandardIcon(QStyle::StandardPixmap kind);
+
 QString FromLocal8Bit(const char* text);
+// The text shown for an 8-bit field of `maxBytes` bytes: up to its terminator, or all its bytes.
 QString FromLocal8Bit(const char* text, std::size_t maxBytes);
+
+// A control's value goes into the document only when the user changed it: when it differs from what the
+// control shows for the stored value. Bytes nobody edited (a text in another encoding, which shows with
+// replacement characters; a number that its text rounds; a value no list item stands for) stay as
+// they are, whatever refreshes, hand-overs and saves collect the control.
+//
+// Stores `text` into an 8-bit field of `fieldSize` bytes (cut to fit at a character boundary, with its
+// terminator) unless it is the text FromLocal8Bit shows for the field. True when it stored.
+bool StoreEditedText8(char* field, std::size_t fieldSize, const QString& text);
+template <std::size_t N> bool StoreEditedText8(char (&field)[N], const QString& text) {
+    return StoreEditedText8(field, N, text);
+}
+// The item a list shows for a stored value: its index, or -1 (no item) when the list has no such item.
+// A list whose current item is this one holds no choice of the user's.
+int ShownItem(const QComboBox* list, long value);
 
 } // namespace platform

@@ -13,11 +13,11 @@
 namespace {
 
 void BM_InputLogicToAll512(benchmark::State& state) {
-    TfrmMain w;
+    const auto w = MakeQuietMainWindow();
     g_ZelBuffer.DioDevMap.nTotalDi = 512;
-    w.show();
-    w.CategoryButtons1()->setCurrentItem(w.CategoryButtons1()->topLevelItem(3)->child(0));
-    TfrmDiLogic* page = w.m_frmDiLogic;
+    w->show();
+    w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(3)->child(0));
+    TfrmDiLogic* page = w->m_frmDiLogic;
     page->findChild<QCheckBox*>(QStringLiteral("chkApplyAll"))->setChecked(true);
     QComboBox* list = page->findChild<QComboBox*>(QStringLiteral("cmbLogic7"));
     QApplication::processEvents();
@@ -36,4 +36,6 @@ void BM_InputLogicToAll512(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InputLogicToAll512)->Unit(benchmark::kMillisecond);
+ZEL_BENCH_FIGURE("BM_InputLogicToAll512", nullptr,
+                 "\"To All\" over 512 channels, page refreshed each channel", "ms", Limit::Below, 50);
 } // namespace

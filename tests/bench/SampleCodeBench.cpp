@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -54,18 +55,20 @@ BENCHMARK(BM_WriteSections64Axes)->Unit(benchmark::kMillisecond);
 
 void BM_CodeAllToAll64Axes(benchmark::State& state) {
     InTemporaryDirectory cwd;
-    platform::SetEditorHook([](const QString&) { return true; });
-    {
-        TfrmMain w;
-        Define64Axes(g_ZelBuffer);
-        w.CategoryButtons1()->setCurrentItem(w.CategoryButtons1()->topLevelItem(2)->child(1));
-        w.chkApplyToAll()->setChecked(true);
-        for (auto _ : state)
-            w.btnCodeAllClick(nullptr);
-        state.SetItemsProcessed(state.iterations() * kNumAxisRecords * 5);
+    const auto w = MakeQuietMainWindow();
+    Define64Axes(g_ZelBuffer);
+    w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(2)->child(1));
+    w->chkApplyToAll()->setChecked(true);
+    for (auto _ : state)
+        w->btnCodeAllClick(nullptr);
+    state.SetItemsProcessed(state.iterations() * kNumAxisRecords * 5);
+    if (QFileInfo(QStringLiteral("SampleCode.cpp")).size() < 320 * 200) {
+        g_benchFailed = true;
+        state.SkipWithError("Code All did not write the 320 sections");
     }
-    platform::SetEditorHook({});
 }
 BENCHMARK(BM_CodeAllToAll64Axes)->Unit(benchmark::kMillisecond);
+ZEL_BENCH_FIGURE("BM_CodeAllToAll64Axes", nullptr, "Code All with \"To All\" over 64 axes", "ms",
+                 Limit::Below, 20);
 
 } // namespace

@@ -93,6 +93,24 @@ inline QStringList Items(QComboBox* list) {
     return out;
 }
 
+// The names of the controls that the Tab key reaches one after the other, `first` and `count` - 1 more,
+// in the active window as a user presses the key.
+inline QStringList TabOrder(QWidget& window, QWidget* first, qsizetype count) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return {QStringLiteral("window not active")};
+    first->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (qsizetype i = 0; i < count; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return order;
+}
+
 inline std::vector<unsigned char> Bytes(const TZelData_V2& image) {
     const auto* p = reinterpret_cast<const unsigned char*>(&image);
     return {p, p + sizeof image};

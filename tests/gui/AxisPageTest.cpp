@@ -132,6 +132,25 @@ private slots:
         QCOMPARE(page.edit->text(), text); // the edit keeps what was typed
     }
 
+    // A value whose shown text the edit already holds is not converted back from that (rounded) text: with
+    // "To All", axes that show the new text keep their bytes, the others take the value.
+    void anEditLeavesValuesThatShowItsTextAsTheyAre() {
+        AxisPageRig rig(4);
+        PatternPage page(&rig.w, Marking::BeforeText);
+        rig.w.UpdateAxisList();
+        rig.SelectAxis(2);
+        rig.ToAll(true);
+        const double rounded = 0.1 + 0.2; // shown as "0.3", but not the double 0.3
+        g_ZelBuffer.AxisData[0].Vel = rounded;
+        auto expected = g_ZelBuffer;
+        expected.AxisData[1].Vel = expected.AxisData[2].Vel = expected.AxisData[3].Vel = 0.3;
+        page.edit->setText(QStringLiteral("0.3"));
+        QVERIFY(g_ZelBuffer.AxisData[0].Vel == rounded); // exactly: QCOMPARE would forgive the rounding
+        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        QVERIFY(rig.Marked());
+        QVERIFY(rig.desk.boxes.empty());
+    }
+
     void listChangeServesTargetsAndMarksAfterwards() {
         AxisPageRig rig(4);
         PatternPage page(&rig.w, Marking::WithStore);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QMap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -115,6 +116,44 @@ inline QStringList CutCells(QTreeWidget* list, int row) {
             cut << text;
     }
     return cut;
+}
+
+// How a selected row looks, cell by cell as drawn: "" when every cell that holds text shows the
+// selection's colour behind text that stands out from it, else what is wrong with which cell.
+inline QString UnreadableSelectedCells(QTreeWidget* list, int row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    const QImage image = list->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor highlight = list->palette().color(
+        list->isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    QStringList wrong;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (item->text(c).isEmpty())
+            continue;
+        const QModelIndex index = list->model()->index(row, c);
+        const QRect cell = list->visualRect(index).adjusted(2, 2, -2, -2);
+        // The background is the cell's most common colour; text is what differs from it clearly.
+        QMap<QRgb, int> counts;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ++counts[image.pixel(QPoint(x, y) * ratio)];
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(background))
+                background = it.key();
+        const auto lightness = [](QRgb c) { return QColor(c).lightness(); };
+        int text = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (std::abs(lightness(it.key()) - lightness(background)) > 80)
+                text += it.value();
+        if (QColor(background) != highlight)
+            wrong << QStringLiteral("cell %1 background %2, not the selection's %3")
+                         .arg(c)
+                         .arg(QColor(background).name(), highlight.name());
+        if (text < 10)
+            wrong << QStringLiteral("cell %1 shows no readable text").arg(c);
+    }
+    return wrong.join(QStringLiteral("; "));
 }
 
 inline int SelectedRow(QTreeWidget* list) {

@@ -45,7 +45,7 @@ public:
         });
         platform::SetEditorHook([this](const QString& path) {
             editorOpened.push_back(path);
-            return true;
+            return editorOpens;
         });
     }
     ~ScriptedDesktop() {
@@ -61,6 +61,7 @@ public:
     std::vector<platform::FileDialogRequest> dialogs;
     std::deque<std::optional<QString>> fileNames;  // next file-dialog results (nullopt: cancelled)
     std::vector<QString> editorOpened;
+    bool editorOpens = true; // false: the desktop cannot open the files it is given
 };
 
 // Call first in initTestCase(): any Qt warning fails the test.

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -229,6 +230,70 @@ private slots:
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
         QVERIFY(desk.boxes[0].icon == platform::Icon::Stop);
         QVERIFY(desk.editorOpened.empty());
+    }
+
+    // Where the desktop cannot open the file, a box tells where it was written.
+    void aFileTheDesktopCannotOpenIsNamed() {
+        ScriptedDesktop desk;
+        desk.editorOpens = false;
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DefineAxes(1);
+        ShowPage(w, Basic, 0);
+        Click(w, "btnCode");
+        Click(w, "btnCodeAll");
+        QCOMPARE(desk.editorOpened.size(), size_t(2));
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        const QString full = QDir::current().absoluteFilePath(QStringLiteral("SampleCode.cpp"));
+        for (const RecordedBox& box : desk.boxes) {
+            QCOMPARE(box.text,
+                     QStringLiteral("The sample code was written to\n%1\nbut the desktop could not open it.")
+                         .arg(full));
+            QCOMPARE(box.caption, QStringLiteral("Information"));
+            QVERIFY(box.icon == platform::Icon::Information);
+        }
+    }
+
+    // The desktop's opener itself: missing, failing, or opening the file.
+    void theDesktopsOpenerIsWatched() {
+        const QByteArray oldPath = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+        const QString seen = bin.filePath(QStringLiteral("seen"));
+        const auto writeOpener = [&](int status) {
+            QFile f(opener);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(
+                QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(seen).arg(status).toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        int failures = 0;
+        const auto open = [&] {
+            platform::OpenInEditor(QStringLiteral("SampleCode.cpp"), [&] { ++failures; });
+        };
+
+        open(); // no opener at all
+        QCOMPARE(failures, 1);
+
+        writeOpener(3); // no method available for this file
+        open();
+        QTRY_COMPARE(failures, 2);
+        QFile got(seen);
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll().trimmed(),
+                 QDir::current().absoluteFilePath(QStringLiteral("SampleCode.cpp")).toLocal8Bit());
+
+        writeOpener(0);
+        QFile::remove(seen);
+        open();
+        QTRY_VERIFY(QFile::exists(seen));
+        QTest::qWait(100);
+        QCOMPARE(failures, 2);
     }
 };
 

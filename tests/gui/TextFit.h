@@ -5,15 +5,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTreeWidget>
 
 namespace textfit_detail {
 
@@ -89,5 +93,31 @@ inline QStringList CutTexts(QWidget* root) {
                 cut << Cut(t, t->tabText(i));
         }
     }
+    return cut;
+}
+
+// What a report list cuts of its texts, by the list's own measure of its rows and headers: "column 2
+// (Slot): 41 < 46" for a column narrower than its widest cell or header, "sideways" when the list can
+// scroll sideways. Rows past the visible ones count too. The last column is checked only when
+// `lastColumnToo`. Empty when every text is shown whole.
+inline QStringList CutColumns(QTreeWidget* list, bool lastColumnToo = true) {
+    QStringList cut;
+    list->header()->setResizeContentsPrecision(-1); // measure every row, not only the visible ones
+    list->doItemsLayout();                          // the vertical scroll bar as the rows need it
+    QCoreApplication::processEvents();
+    const int columns = list->columnCount() - (lastColumnToo ? 0 : 1);
+    for (int c = 0; c < columns; ++c) {
+        const int needed = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c),
+                                    list->header()->sectionSizeHint(c));
+        const int has = list->header()->sectionSize(c);
+        if (has < needed)
+            cut << QStringLiteral("column %1 (%2): %3 < %4")
+                       .arg(c)
+                       .arg(list->headerItem()->text(c))
+                       .arg(has)
+                       .arg(needed);
+    }
+    if (list->horizontalScrollBar()->maximum() > 0 || list->horizontalScrollBar()->isVisible())
+        cut << QStringLiteral("sideways");
     return cut;
 }

@@ -7,6 +7,7 @@
 #include "DevMapTestSupport.h"
 #include "FakeQmx.h"
 #include "GuiSupport.h"
+#include "TextFit.h"
 #include "devices/TfrmDioDevMap.h"
 #include "mainwindow/TfrmMain.h"
 
@@ -90,6 +91,27 @@ private slots:
         QCOMPARE(Row(m.defined, 0), QStringLiteral("0|VARN-PM724|15|Invalid|48 (0 ~ 47)|48 (0 ~ 47)"));
         QCOMPARE(CutCells(m.defined, 0).join(QLatin1Char('|')), QString());
         QCOMPARE(CutCells(m.defined, 1).join(QLatin1Char('|')), QString());
+    }
+
+    // Sixteen boards with the longest texts each column can hold: both lists show every cell and header
+    // whole, the last column included, and neither scrolls sideways.
+    void bothListsShowTheirLongestTextsWhole() {
+        TDioDevMap installed{};
+        TDioDevMap defined{};
+        for (int d = 0; d < kMaxDevices; ++d) {
+            installed.Items[d] = DioMap({{0xD724, uint16_t(d), INT16_MIN, 64, 960, 64, 960}}).Items[0];
+            defined.Items[d] = DioMap({{QX804a, UINT16_MAX, 0, 64, 960, 64, 960}}).Items[0];
+        }
+        installed.nNumDevs = defined.nNumDevs = kMaxDevices;
+        Machine m(installed);
+        g_ZelBuffer.DioDevMap = defined;
+        m.ShowPage();
+        QCOMPARE(Row(m.defined, 15),
+                 QStringLiteral("15|VARN-QX804a|65535|Invalid|64 (960 ~ 1023)|64 (960 ~ 1023)"));
+        QCOMPARE(Row(m.installedList, 15),
+                 QStringLiteral("15|VARN-PM724|15|-32768|64 : #960 ~ #1023|64 : #960 ~ #1023"));
+        QCOMPARE(CutColumns(m.defined).join(QStringLiteral("; ")), QString());
+        QCOMPARE(CutColumns(m.installedList).join(QStringLiteral("; ")), QString());
     }
 
     void renewAsksNothingAndCopiesTheInstalledBoards() {

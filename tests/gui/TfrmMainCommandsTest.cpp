@@ -306,6 +306,40 @@ private slots:
         QCOMPARE(desk.boxes.back().text, QStringLiteral("Convert to 64bit ZEL file first."));
     }
 
+    // New after an older-layout file gives a current document: the refusal of Save, Save As and Apply All
+    // ends there, while the navigation stays blocked.
+    void newAfterAnOlderFileCanBeSavedAndApplied() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        auto w = WindowWithDocument(docs / "a.zel2", *ImageWithAxes({4}));
+        std::vector<uint8_t> older(88456, 0);
+        older[0] = 2;
+        older[2] = 3;
+        WriteBytes(docs / "old.zel2", older);
+        desk.fileNames = {docs / "old.zel2", docs / "fresh.zel2", docs / "copy.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        QCOMPARE(w->m_nFileSize, 88456L);
+        w->btnFileNewClick(Button(*w, "btnFileNew"));
+
+        desk.boxes.clear();
+        fake->calls.clear();
+        g_ZelBuffer.AxisData[0].Vel = 7.0;
+        w->SetModified(1);
+        w->btnFileSaveClick(Button(*w, "btnFileSave"));
+        QCOMPARE(ReadBytes(docs / "fresh.zel2"), FileBytesOf(g_ZelBuffer));
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
+        w->btnFileSaveAsClick(Button(*w, "btnFileSaveAs"));
+        QCOMPARE(ReadBytes(docs / "copy.zel2"), FileBytesOf(g_ZelBuffer));
+        w->btnApplyAllClick(Button(*w, "btnApplyAll"));
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer").size(), size_t(1));
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("All ZEL properties are applied successfully!"));
+        QCOMPARE(ReadBytes(docs / "old.zel2"), older);
+
+        w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(2)->child(0));
+        QCOMPARE(desk.boxes.back().text, QStringLiteral("Convert to 64bit ZEL file first."));
+    }
+
     void openOfAnEmptyFileBlocksLikeAnyOtherSize() {
         ScriptedDesktop desk;
         DocDir docs;

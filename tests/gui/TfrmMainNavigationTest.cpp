@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GuiSupport.h"
+#include "TextFit.h"
 #include "TfrmMainFixture.h"
 #include "axispages/TfrmMotSetAdv.h"
 #include "axispages/TfrmMotSetBasic.h"
@@ -19,6 +20,22 @@
 #include "devices/TfrmDoLogic.h"
 #include "devices/TfrmMotDevMap.h"
 #include "mainwindow/TfrmMain.h"
+
+namespace {
+
+// The basic I/O page, counting the refreshes that act (those that find an axis selected).
+class CountingBasicPage : public TfrmMotSetBasic {
+public:
+    using TfrmMotSetBasic::TfrmMotSetBasic;
+    void SetUiAll() override {
+        if (frmMain->GetAxisSel() >= 0)
+            ++refreshes;
+        TfrmMotSetBasic::SetUiAll();
+    }
+    int refreshes = 0;
+};
+
+} // namespace
 
 class TfrmMainNavigationTest : public QObject {
     Q_OBJECT
@@ -101,6 +118,21 @@ private slots:
         QCOMPARE(w.GetNumDefinedAxes(), 80);
         QCOMPARE(w.ListView1()->topLevelItemCount(), 64);
         QCOMPARE(w.ListView1()->topLevelItem(63)->text(1), QStringLiteral("Axis63"));
+    }
+
+    // All 64 rows: the numbers and the default names are shown whole, and the list scrolls only up and
+    // down.
+    void axisListShowsNumbersAndNamesWholeWithoutScrollingSideways() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        DefineAxes({8, 8, 8, 8, 8, 8, 8, 8});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1)); // Basic I/O
+        QCOMPARE(w.ListView1()->topLevelItemCount(), 64);
+        QCOMPARE(CutColumns(w.ListView1()).join(QStringLiteral("; ")), QString());
+        QVERIFY(w.ListView1()->verticalScrollBar()->isVisible());
     }
 
     void blockedNavigationShowsMessageAndKeepsPage() {
@@ -264,6 +296,78 @@ private slots:
         const QRect item = tree->visualItemRect(Item(w, 1, 0));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item.center());
         QVERIFY(desk.boxes.empty());
+    }
+
+    // One click on another row refreshes the page on view once, for the new axis; so does a key.
+    void oneChangeOfAxisRefreshesThePageOnce() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        delete w.m_frmMotSetBasic;
+        auto* page = new CountingBasicPage(&w);
+        page->hide();
+        w.m_frmMotSetBasic = page;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DefineAxes({4});
+        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 1));
+        QVERIFY(page->isVisible());
+        QCOMPARE(w.GetAxisSel(), 0);
+
+        QTreeWidget* list = w.ListView1();
+        page->refreshes = 0;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(2)).center());
+        QCOMPARE(w.GetAxisSel(), 2);
+        QCOMPARE(page->refreshes, 1);
+
+        page->refreshes = 0;
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(w.GetAxisSel(), 3);
+        QCOMPARE(page->refreshes, 1);
+    }
+
+    // Up onto a category and Down back onto the item on view runs no navigation: no hand-over to the
+    // library, no refresh. Going on to another item still does.
+    void theItemOnViewIsNotChosenAgain() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidget* nav = w.CategoryButtons1();
+        QCOMPARE(nav->currentItem(), Item(w, 0, 0));
+        fake->calls.clear();
+        QTest::keyClick(nav, Qt::Key_Up);
+        QCOMPARE(nav->currentItem(), nav->topLevelItem(0));
+        QTest::keyClick(nav, Qt::Key_Down);
+        QCOMPARE(nav->currentItem(), Item(w, 0, 0));
+        QVERIFY(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").empty());
+        QVERIFY(w.m_frmMotDevMap->isVisible());
+
+        QTest::keyClick(nav, Qt::Key_Down);
+        QCOMPARE(nav->currentItem(), Item(w, 0, 1));
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").size(), size_t(1));
+        QVERIFY(w.m_frmDioDevMap->isVisible());
+    }
+
+    // A category shows a sign that tells whether it is folded: its row looks different folded and
+    // unfolded.
+    void categoriesShowAFoldSign() {
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidget* nav = w.CategoryButtons1();
+        QTreeWidgetItem* category = nav->topLevelItem(1);
+        const QRect row = nav->visualItemRect(category);
+        const QImage unfolded = nav->viewport()->grab(row).toImage();
+        category->setExpanded(false);
+        const QImage folded = nav->viewport()->grab(row).toImage();
+        QVERIFY(unfolded != folded);
+        category->setExpanded(true);
+        QCOMPARE(nav->viewport()->grab(row).toImage(), unfolded);
     }
 };
 

@@ -1,5 +1,9 @@
 // Start-up and shutdown of the main window: the library binding, the configuration file, the first
 // timer tick with its fallback to "Default.zel2", and closing.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QWindow>
 #include <chrono>
 
 #include "FileConditions.h"
@@ -51,6 +55,21 @@ private slots:
         // The installed devices are loaded once, before the pages are made.
         QCOMPARE(fake->Calls("qmxGnDeviceLoad"), std::vector<std::string>{"qmxGnDeviceLoad(0)"});
         QCOMPARE(fake->calls.front(), std::string("qmxGnDeviceLoad(0)"));
+    }
+
+    void standardIconsAreDecodedOnceForTheWholeProgram() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        std::vector<qint64> keys;
+        for (int window = 0; window < 2; ++window) {
+            TfrmMain w;
+            const auto buttons = w.findChildren<QPushButton*>(QStringLiteral("btnReset"));
+            QCOMPARE(buttons.size(), 2); // the motion and the digital-I/O device maps
+            for (const QPushButton* button : buttons)
+                keys.push_back(button->icon().cacheKey());
+        }
+        // One kind of icon on two pages of two windows is one decoded icon.
+        QCOMPARE(std::count(keys.begin(), keys.end(), keys.front()), 4);
     }
 
     void noConfigurationAndNoDefaultDocumentCreatesIt() {
@@ -189,12 +208,21 @@ private slots:
     void realTimerActsOnceAfterASecond() {
         ScriptedDesktop desk;
         ProgramDir prog;
+        QElapsedTimer clock;
+        clock.start();
         TfrmMain w;
         QVERIFY(desk.boxes.empty());
         QTRY_COMPARE_WITH_TIMEOUT(desk.boxes.size(), size_t(1), 5000);
-        QTest::qWait(1200);
-        QCOMPARE(desk.boxes.size(), size_t(1));
+        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(desk.boxes[0].text, kWillBeCreated);
+
+        // The timer keeps running; its later ticks (raised here through the timer's own signal rather
+        // than waited for) do nothing.
+        QTimer* timer = Timer(w);
+        QVERIFY(timer->isActive());
+        for (int tick = 0; tick < 2; ++tick)
+            QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(desk.boxes.size(), size_t(1));
     }
 
     void missingLibraryIsReportedAndStartUpGoesOn() {
@@ -461,6 +489,86 @@ private slots:
             QCOMPARE(ReadBytes(doc) == FileBytesOf(g_ZelBuffer), answer == platform::IDYES);
             QCOMPARE(prog.RecordedPath(), doc);
         }
+    }
+
+    // The real "Save changes?" box on closing: Escape and the box's close request do not answer it (the
+    // edits are not lost); No then closes without saving.
+    void escapeDoesNotAnswerTheRealSaveQuestion() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        const QString doc = docs / "doc.zel2";
+        WriteBytes(doc, FileBytesOf(*DefaultImage()));
+        prog.WriteCfg(doc);
+        auto w = MakeWindow();
+        w->Timer1Timer();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        g_ZelBuffer.AxisData[0].Vel = 5.0;
+        w->SetModified(1);
+        platform::SetMessageBoxHook({}); // the real box
+
+        QString title;
+        bool openAfterEscape = false, openAfterCloseRequest = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowHandle()->title();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == box ? focus : static_cast<QWidget*>(box),
+                            Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            openAfterEscape = box->isVisible();
+            box->close();
+            QCoreApplication::processEvents();
+            openAfterCloseRequest = box->isVisible();
+            if (box->isVisible())
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        w->On_imgCloseClick();
+        QCOMPARE(title, QStringLiteral("Confirm"));
+        QVERIFY(openAfterEscape);
+        QVERIFY(openAfterCloseRequest);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ReadBytes(doc), FileBytesOf(*DefaultImage()));
+    }
+
+    // Yes to "Save changes?" while the image holds an older-layout file's bytes: the save is refused, and
+    // the window stays open rather than losing the edits.
+    void refusedSaveOnClosingKeepsTheWindowOpen() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        DocDir docs;
+        const QString doc = docs / "doc.zel2";
+        WriteBytes(doc, FileBytesOf(*DefaultImage()));
+        std::vector<uint8_t> older(88456, 0);
+        older[0] = 2;
+        older[2] = 3;
+        WriteBytes(docs / "old.zel2", older);
+        prog.WriteCfg(doc);
+        auto w = MakeWindow();
+        w->Timer1Timer();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        desk.fileNames = {docs / "old.zel2"};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        w->SetModified(1);
+
+        desk.boxes.clear();
+        desk.answers = {platform::IDYES};
+        w->On_imgCloseClick();
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Save changes?"));
+        QCOMPARE(desk.boxes[1].text, QStringLiteral("Convert to 64bit ZEL file first."));
+        QVERIFY(w->isVisible());
+        QCOMPARE(ReadBytes(docs / "old.zel2"), older);
+
+        desk.answers = {platform::IDYES};
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        desk.answers = {platform::IDNO};
+        QVERIFY(w->close());
     }
 
     void failedSaveOnClosingKeepsTheWindowOpen() {

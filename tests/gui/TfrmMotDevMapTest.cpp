@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
@@ -7,6 +10,7 @@
 #include "DevMapTestSupport.h"
 #include "FakeQmx.h"
 #include "GuiSupport.h"
+#include "TextFit.h"
 #include "devices/TfrmDioDevMap.h"
 #include "devices/TfrmMotDevMap.h"
 #include "mainwindow/TfrmMain.h"
@@ -109,6 +113,26 @@ private slots:
         QCOMPARE(Row(m.defined, 0), QStringLiteral("0|VARN-QX804a|15|Invalid|8 : #56 ~ #63"));
         QCOMPARE(CutCells(m.defined, 0).join(QLatin1Char('|')), QString());
         QCOMPARE(CutCells(m.defined, 1).join(QLatin1Char('|')), QString());
+    }
+
+    // Sixteen boards with the longest texts each column can hold: both lists show every cell and header
+    // whole, the last column included, and neither scrolls sideways.
+    void bothListsShowTheirLongestTextsWhole() {
+        TMotDevMap installed{};
+        TMotDevMap defined{};
+        for (int d = 0; d < kMaxDevices; ++d) {
+            installed.Items[d] = MotMap({{QX804a, uint16_t(d), INT16_MIN, 8, uint16_t(120)}}).Items[0];
+            defined.Items[d] = MotMap({{QX804a, UINT16_MAX, 0, 8, uint16_t(120)}}).Items[0];
+        }
+        installed.nNumDevs = defined.nNumDevs = kMaxDevices;
+        defined.Items[0].wDevId = 0xD724; // a digital-I/O model's name in the motion map
+        Machine m(installed);
+        g_ZelBuffer.MotDevMap = defined;
+        m.Show();
+        QCOMPARE(Row(m.defined, 15), QStringLiteral("15|VARN-QX804a|65535|Invalid|8 : #120 ~ #127"));
+        QCOMPARE(Row(m.installedList, 15), QStringLiteral("15|VARN-QX804a|15|-32768|8 : #120 ~ #127"));
+        QCOMPARE(CutColumns(m.defined).join(QStringLiteral("; ")), QString());
+        QCOMPARE(CutColumns(m.installedList).join(QStringLiteral("; ")), QString());
     }
 
     void damagedCountShowsSixteenBoards() {
@@ -221,6 +245,53 @@ private slots:
         QCOMPARE(Rows(m.defined),
                  QStringList({"0|VARN-QX808|0|Invalid|8 : #0 ~ #7", "1|VARN-QX804|0|Invalid|4 : #8 ~ #11"}));
         QCOMPARE(SelectedRow(m.defined), -1);
+        QVERIFY(SaveEnabled(*m.w));
+    }
+
+    // The real question box, pressed: OK (by mouse or Enter) goes on, Escape stops.
+    void renewAndDeleteGoOnAfterOkOfTheRealBox() {
+        Machine m(MotMap({{QX808, 0, 0, 8, 0}}));
+        SetDocumentPath("/tmp/doc.zel2");
+        g_ZelBuffer.MotDevMap = MotMap({{QX804, 0, 0, 4, 0}, {QX802, 0, 0, 2, 4}});
+        m.Show();
+        platform::SetMessageBoxHook({}); // the real box from here on
+        // A box the step leaves open is ended with its first button, so that a failure cannot hang.
+        const auto endIfOpen = [](QMessageBox* box) {
+            QCoreApplication::processEvents();
+            if (box->isVisible())
+                QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
+        };
+        const auto press = [endIfOpen](Qt::Key key) {
+            QTimer::singleShot(0, [key, endIfOpen] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QWidget* focus = QApplication::focusWidget();
+                if (!box)
+                    return;
+                QTest::keyClick(focus && focus->window() == box ? focus : box, key);
+                endIfOpen(box);
+            });
+        };
+        const auto clickOk = [endIfOpen] {
+            QTimer::singleShot(0, [endIfOpen] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                endIfOpen(box);
+            });
+        };
+
+        ClickRow(m.defined, 0);
+        press(Qt::Key_Escape);
+        m.Click("btnDelete");
+        QCOMPARE(g_ZelBuffer.MotDevMap.nNumDevs, 2);
+        clickOk();
+        m.Click("btnDelete");
+        QCOMPARE(Rows(m.defined), QStringList({"0|VARN-QX802|0|Invalid|2 : #0 ~ #1"}));
+
+        press(Qt::Key_Return);
+        m.Click("btnReset");
+        QCOMPARE(Rows(m.defined), QStringList({"0|VARN-QX808|0|0|8 : #0 ~ #7"}));
         QVERIFY(SaveEnabled(*m.w));
     }
 

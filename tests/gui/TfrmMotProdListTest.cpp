@@ -59,6 +59,51 @@ private slots:
                                             "VARN-QX804a|4"}));
     }
 
+    // The row a click selects stays readable: the selection's colour behind its text, with and without
+    // the focus.
+    void selectedRowStaysReadable() {
+        Program p;
+        ClickRow(p.list, 1);
+        QCOMPARE(SelectedRow(p.list), 1);
+        QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
+        p.catalogue.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->setFocus();
+        QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
+    }
+
+    // Only the left button adds: a right or middle double click, on a fixed row or on the variable
+    // board's, adds nothing and opens no count dialog.
+    void otherButtonsDoNotAdd_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("row");
+        QTest::newRow("right, fixed row") << Qt::RightButton << 0;
+        QTest::newRow("middle, fixed row") << Qt::MiddleButton << 0;
+        QTest::newRow("right, variable board") << Qt::RightButton << 3;
+        QTest::newRow("middle, variable board") << Qt::MiddleButton << 3;
+    }
+    void otherButtonsDoNotAdd() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, row);
+        Program p;
+        int countDialogs = 0;
+        const auto cancelCountDialog = [&] {
+            WhenShown(&p.axes, [&] {
+                ++countDialogs;
+                p.axes.reject();
+            });
+        };
+        cancelCountDialog();
+        ClickRow(p.list, row);
+        const QRect r = p.list->visualItemRect(p.list->topLevelItem(row));
+        QTest::mouseDClick(p.list->viewport(), button, {}, r.center());
+        QCOMPARE(Map().nNumDevs, 0);
+        QCOMPARE(countDialogs, 0);
+        QVERIFY(!SaveEnabled(p.w));
+        QVERIFY(p.desk.boxes.empty());
+        // The left button still adds (or asks for the counts first).
+        QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(Map().nNumDevs + countDialogs, 1);
+    }
+
     void fixedRowsAddTheirBoard_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("id");

@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(m.desk.boxes.size(), size_t(1));
     }
 
-    void aLevelOutsideTheListIsCollectedAsMinusOne() {
+    void aLevelOutsideTheListStaysUntilTheUserPicksAnItem() {
         MainWindow m;
         g_ZelBuffer.DlogLevel = 7;
         m.Refresh();
@@ -186,11 +186,45 @@ private slots:
         QCOMPARE(m.Level()->currentIndex(), -1);
         QCOMPARE(g_ZelBuffer.DlogLevel, int16_t(7));
         m.Choose(2, 1); // hiding the page collects it
-        QCOMPARE(g_ZelBuffer.DlogLevel, int16_t(-1));
-        g_ZelBuffer.DlogLevel = 7;
+        QCOMPARE(g_ZelBuffer.DlogLevel, int16_t(7));
         m.page->GetUiAll(); // as Save and Save As do
-        QCOMPARE(g_ZelBuffer.DlogLevel, int16_t(-1));
+        QCOMPARE(g_ZelBuffer.DlogLevel, int16_t(7));
         QVERIFY(!m.SaveEnabled()); // collecting does not mark the document
+        m.ShowGeneralPage();
+        QTest::keyClick(m.Level(), Qt::Key_Down);
+        QCOMPARE(m.Level()->currentIndex(), 0);
+        QCOMPARE(g_ZelBuffer.DlogLevel, int16_t(0));
+        QVERIFY(m.SaveEnabled());
+    }
+
+    // A document from elsewhere: a log path in another encoding, flags that are neither 0 nor 1. Showing,
+    // refreshing, hiding and collecting the page leave every byte as it was; the user's own edit of the
+    // path stores what the user sees.
+    void bytesNobodyEditedStayAsTheyAre() {
+        MainWindow m;
+        const char legacyPath[] = "C:\\\xB7\xCE\xB1\xD7.log";
+        std::memcpy(g_ZelBuffer.DlogFile, legacyPath, sizeof legacyPath);
+        g_ZelBuffer.ShowError = 5;
+        g_ZelBuffer.AscEnable = -1;
+        g_ZelBuffer.DlogLevel = 3;
+        const TZelData_V2 before = g_ZelBuffer;
+        m.Refresh();
+        m.ShowGeneralPage();
+        QVERIFY(m.Control<QCheckBox>("chkShowError")->isChecked());
+        QVERIFY(m.LogFile()->text().startsWith(QStringLiteral("C:\\")));
+        m.page->SetUiAll();
+        m.Choose(2, 1); // hiding the page collects it
+        m.page->GetUiAll();
+        QCOMPARE(std::memcmp(&before, &g_ZelBuffer, sizeof before), 0);
+        QVERIFY(!m.SaveEnabled());
+
+        m.ShowGeneralPage();
+        m.LogFile()->end(false);
+        QTest::keyClick(m.LogFile(), Qt::Key_Backspace);
+        const QByteArray edited = m.LogFile()->text().toUtf8();
+        QCOMPARE(QByteArray(g_ZelBuffer.DlogFile), edited);
+        QVERIFY(edited.startsWith("C:\\\xEF\xBF\xBD")); // as shown: replacement characters
+        QVERIFY(m.SaveEnabled());
     }
 
     void hidingWithoutAnIntervalReportsOnceAndCollectsTheRest() {

@@ -266,6 +266,15 @@ private slots:
         QCOMPARE(g_ZelBuffer.AxisData[0].HomeMode, 0);
     }
 
+    // The Tab key walks the controls as they stand, top to bottom and left to right.
+    void keyboardOrderFollowsTheArrangement() {
+        Rig rig(2, 1);
+        const QStringList expected{"cmbMode",    "cmbHPCM",    "cmbOrgLogic", "btnOrgApply", "cmbEzLogic",
+                                   "btnEzApply", "edtEzCount", "edtEscDist",  "edtOffset",   "chkErcOut",
+                                   "cmbVMode",   "edtVel",     "edtAcc",      "edtDec",      "edtRevVel"};
+        QCOMPARE(TabOrder(rig.w, rig.list("cmbMode"), expected.size()), expected);
+    }
+
     // Numeric edits mark the document before they look at the text: the last change alone marks it.
     void typingMarksFirst_data() {
         QTest::addColumn<QString>("edit");

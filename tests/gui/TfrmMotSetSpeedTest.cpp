@@ -163,6 +163,13 @@ private slots:
         QVERIFY(rig.fake.calls.empty());
     }
 
+    // The Tab key walks the controls as they stand, top to bottom.
+    void keyboardOrderFollowsTheArrangement() {
+        Rig rig(2, 1);
+        const QStringList expected{"cmbVMode", "edtMaxSpeed", "edtVelIni", "edtVel", "edtAcc", "edtDec"};
+        QCOMPARE(TabOrder(rig.w, rig.list("cmbVMode"), expected.size()), expected);
+    }
+
     // When the work-speed edit marks the document: on the selected axis just before the conversion, with
     // "To All" after the last axis (also when there is none, never when the conversion fails), never for
     // an empty text, "-" or "+" and never with no axis selected. Only the last change is watched.

@@ -107,6 +107,32 @@ private slots:
         QCOMPARE(std::memcmp(&before, &g_ZelBuffer, sizeof before), 0);
     }
 
+    // Names and units in another encoding, and a name that fills its field without a terminator: showing,
+    // hiding and collecting the grid leave their bytes as they were; the one cell the user retypes is
+    // the one field that changes.
+    void onlyTheCellTheUserEditsIsStored() {
+        MainWindow m({3});
+        const char legacyName[] = "\xC3\xE0\x31";             // not UTF-8
+        const char legacyUnit[] = "\x5A\xF6\x68\x6C\x65\x72"; // "Zähler" in Latin-1
+        std::memcpy(g_ZelBuffer.AxisData[0].Name, legacyName, sizeof legacyName);
+        std::memcpy(g_ZelBuffer.AxisData[1].DistUnit, legacyUnit, sizeof legacyUnit);
+        std::memset(g_ZelBuffer.AxisData[2].Name, '\xB7',
+                    sizeof g_ZelBuffer.AxisData[2].Name); // no terminator
+        const TZelData_V2 before = g_ZelBuffer;
+        m.ShowTitlePage();
+        m.w.m_frmTitleMot->GetUiAll(); // as Save does
+        m.Choose(3, 0);                // hiding collects the grid
+        QCOMPARE(std::memcmp(&before, &g_ZelBuffer, sizeof before), 0);
+        QVERIFY(!m.SaveEnabled());
+
+        m.ShowTitlePage();
+        m.Type(1, 3, QStringLiteral("Hz"));
+        m.Choose(3, 0);
+        TZelData_V2 expected = before;
+        std::strcpy(expected.AxisData[1].SpeedUnit, "Hz");
+        QCOMPARE(std::memcmp(&expected, &g_ZelBuffer, sizeof expected), 0);
+    }
+
     void typingMarksTheDocumentBeforeAnythingIsStored() {
         MainWindow m({4});
         m.ShowTitlePage();

@@ -38,6 +38,11 @@ TEST(Library, FailuresGiveNull) {
     EXPECT_EQ(platform::LoadLibrary(""), nullptr);
     EXPECT_EQ(platform::LoadLibrary("NoSuchLibrary.DLL"), nullptr);
     EXPECT_EQ(platform::LoadLibrary("/nonexistent-folder/libNoSuch.so"), nullptr);
+    EXPECT_EQ(platform::LastLoadError(),
+              "/nonexistent-folder/libNoSuch.so: cannot open shared object file: No such file or directory");
+    EXPECT_EQ(platform::LoadLibrary("NoSuchLibrary.DLL"), nullptr);
+    EXPECT_NE(platform::LastLoadError().find("libNoSuchLibrary.so"), std::string::npos)
+        << platform::LastLoadError();
     EXPECT_EQ(platform::GetProcAddress(nullptr, "qmxGnDeviceLoad"), nullptr);
     platform::FreeLibrary(nullptr);
 }

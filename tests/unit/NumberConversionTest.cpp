@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -97,6 +98,36 @@ TEST(StrToInt, AcceptsPlainIntegersWithinRange) {
             }
         }
     }
+}
+
+// Found by fuzzing: a text holding a NUL was named only up to the NUL, in the error and in its box.
+TEST(ConversionError, NamesTheWholeTextAlsoPastANul) {
+    const QString text = QString::fromLatin1(QByteArray("\x02\x00"
+                                                        "7",
+                                                        3));
+    std::vector<QString> shown;
+    platform::SetMessageBoxHook([&](const platform::BoxRequest& r) {
+        shown.push_back(r.text);
+        return int(platform::IDOK);
+    });
+    for (bool real : {true, false}) {
+        const QString expected = QString::fromLatin1(real ? "'%1' is not a valid floating point value"
+                                                          : "'%1' is not a valid integer value")
+                                     .arg(text);
+        try {
+            if (real)
+                platform::StrToFloat(text);
+            else
+                platform::StrToInt(text);
+            ADD_FAILURE() << "a text with a NUL was taken as a number";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(e.Message(), expected);
+            platform::ShowException(nullptr, e);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), expected);
+        }
+    }
+    platform::SetMessageBoxHook({});
 }
 
 } // namespace

@@ -125,7 +125,13 @@ TEST_F(QmxBindingTest, CorrectlySpeltNameDoesNotFillTheMisspeltRow) {
 }
 
 TEST_F(QmxBindingTest, NoLibraryFileReturnsZeroAndTouchesNoVariable) {
+    // The dynamic linker's reason goes to the standard error, once for the one attempt.
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(qmxLoadDllFrom("/nonexistent-folder/libQmxSDK.so"), 0);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "ZelBuilder: the motion library /nonexistent-folder/libQmxSDK.so could not be loaded: "
+        "/nonexistent-folder/libQmxSDK.so: cannot open shared object file: No such file or directory\n");
     EXPECT_EQ(g_hQmxDll, nullptr);
     EXPECT_EQ(NullRows().size(), static_cast<size_t>(kQmxFuncRows));
 

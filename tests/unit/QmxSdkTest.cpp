@@ -283,8 +283,12 @@ TEST_F(QmxSdkTest, UnreadableBoardsFileFailsEveryEnumerationUntilItCanBeRead) {
     mot.nNumDevs = 7;
     EXPECT_EQ(Lib().EnumMot(&mot), qmERR_DEVICE_LOAD);
     EXPECT_EQ(mot.nNumDevs, 7); // not filled
+    TDioDevMap dio{};
+    EXPECT_EQ(Lib().EnumDio(&dio), qmERR_DEVICE_LOAD);
+    EXPECT_EQ(Lib().EnumMot(&mot), qmERR_DEVICE_LOAD);
+    // Told once on the standard error, however often it is tried.
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find(path), std::string::npos);
+    EXPECT_EQ(errors, "qmxsdk: Cannot read the boards file " + path + "\n");
     EXPECT_EQ(LastError(), "Cannot read the boards file " + path);
 
     // The next enumeration reads the file again, so a file that appears in the meantime is used.

@@ -8,7 +8,7 @@
 # - the minimise image iconifies the window, which comes back where it was;
 # - the close image asks "Save changes?" ("Confirm") on a modified document, and so does the window
 #   manager's close (Alt+F4).
-# Usage: TfrmMainFrameX11.sh <ZelBuilder> <libQmxSDK.so>. Exits 77 (skipped) without the tools.
+# Usage: main_frame.sh <ZelBuilder> <libQmxSDK.so>. Exits 77 (skipped) without the tools.
 set -uo pipefail
 
 SKIP=77
