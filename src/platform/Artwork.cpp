@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 // The resources live in a static library: reference them so the linker keeps them.
@@ -29,10 +30,20 @@ bool Load(QSvgRenderer& renderer, const QString& name) {
 } // namespace
 
 QPixmap Artwork(const QString& name, QSize size) {
+    // Each picture is rendered once per process, size and pixel ratio: a window made again takes the same
+    // pixels.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QString key =
+        QStringLiteral("zel-artwork/%1/%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
     QSvgRenderer renderer;
     if (!Load(renderer, name))
         return QPixmap();
-    return Render(renderer, size, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    pixmap = Render(renderer, size, ratio);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 QIcon ProgramIcon() {

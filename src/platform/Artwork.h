@@ -1,5 +1,5 @@
 // The program's artwork (the skin, the title-bar images, the program's icon): SVG sources compiled into
-// the program, rendered once for the screen's pixel ratio.
+// the program, each rendered once for the screen's pixel ratio and kept for the life of the process.
 #pragma once
 
 #include <QIcon>
