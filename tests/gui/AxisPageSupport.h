@@ -99,6 +99,7 @@ inline QStringList TabOrder(QWidget& window, QWidget* first, qsizetype count) {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))
         return {QStringLiteral("window not active")};
+    QCoreApplication::processEvents();
     first->setFocus(Qt::TabFocusReason);
     QStringList order;
     for (qsizetype i = 0; i < count; ++i) {
