@@ -100,6 +100,7 @@ void FitCaptionsToWidth(QTreeWidget* list) {
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()) {
     ui->setupUi(this);
     frmMain = this;
+    SetUpFrame();
 
     // The list of categories and items: only items can be chosen, every category stays expanded.
     ui->CategoryButtons1->expandAll();
@@ -130,7 +131,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     connect(ui->btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(ui->btnConvert); });
     connect(ui->btnCode, &QPushButton::clicked, this, [this] { btnCodeClick(ui->btnCode); });
     connect(ui->btnCodeAll, &QPushButton::clicked, this, [this] { btnCodeAllClick(ui->btnCodeAll); });
-    ui->imgClose->installEventFilter(this);
     // A click on a category folds or unfolds it; it never takes the choice away from the item on view.
     ui->CategoryButtons1->viewport()->installEventFilter(this);
 
@@ -165,6 +165,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
     setFixedSize(800, 600);
     ui->lblFilePath->setText(QStringLiteral("Not opened"));
+    PlaceHoverImages();
 
     m_frmMotDevMap = new TfrmMotDevMap(this);
     m_frmDioDevMap = new TfrmDioDevMap(this);
@@ -241,12 +242,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == ui->imgClose && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        ui->imgClose->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        On_imgCloseClick();
+    if (m_frameWindow && watched == m_frameWindow)
+        return WndProc(event);
+    if (TitleImageClick(watched, event))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -269,9 +268,9 @@ bool TfrmMain::AskSaveBeforeClosing() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    // While the window wears the desktop's ordinary frame, that frame's close button is the title bar's
-    // close button, and asks as the close image does.
-    if (!m_bClosingFromImage && !windowFlags().testFlag(Qt::FramelessWindowHint) && !AskSaveBeforeClosing()) {
+    // No way of closing skips the question: the desktop's close request (a window manager's close,
+    // Alt+F4) asks as the close image does, which has asked already.
+    if (!m_bClosingFromImage && !AskSaveBeforeClosing()) {
         event->ignore();
         return;
     }

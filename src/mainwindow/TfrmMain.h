@@ -1,7 +1,10 @@
 // The main window: hosts the eleven pages, the navigation list, the axis list and the document commands.
 #pragma once
 
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +71,11 @@ public:
     // Start-up and shutdown.
     void Timer1Timer();
     void On_imgCloseClick();
+    // The title-bar images: minimise, stay on top on and off, About.
+    void On_imgMinClick();
+    void On_imgTopClick();
+    void On_imgTopUpClick();
+    void On_imgAboutClick();
     void ReadCfgFile();
     void WriteCfgFile();
 
@@ -106,6 +114,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -130,6 +139,13 @@ private:
     void HideAllPages();
     QWidget* PageForItem(int category, int index) const;
 
+    // The skinned frame.
+    void SetUpFrame();
+    void PlaceHoverImages();
+    bool WndProc(QEvent* event);
+    bool TitleImageClick(QObject* watched, QEvent* event);
+    void SetStayOnTop(bool on);
+
     std::unique_ptr<Ui::TfrmMain> ui;
     QTimer* Timer1 = nullptr;
     bool m_bInitial = false; // set by the first timer tick, which alone acts
@@ -139,6 +155,13 @@ private:
     bool m_bLosingSelection = false;
     // The navigation item whose page is on view: choosing it again runs nothing.
     QTreeWidgetItem* m_itemOnView = nullptr;
+    // The native window whose pointer events go through the frame's hit test.
+    QPointer<QWindow> m_frameWindow;
+    // A press on the caption whose drag is still under way: its moves and release belong to the frame.
+    bool m_bCaptionPressed = false;
+    // Where the window manager would not move the window, the window follows the pointer itself: the
+    // pointer's offset from the window's corner while that drag lasts.
+    std::optional<QPoint> m_dragOffset;
 };
 
 // The main window of the process (the pages reach it through this global).

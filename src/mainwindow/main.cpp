@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "mainwindow/StartupWindows.h"
+#include "platform/Artwork.h"
 #include "platform/Platform.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,9 @@ int main(int argc, char* argv[]) {
     // every window's title, and each window's title is its own caption alone (the main window's is
     // "ZEL Builder V2").
     QApplication::setApplicationName(QStringLiteral("ZelBuilder"));
+    // The icon of the installed desktop entry, which Wayland desktops find by this name.
+    QApplication::setWindowIcon(platform::ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelbuilder"));
     try {
         // The main window with its pages, then the dialogs; frmMain is set by the window's constructor.
         TStartupWindows windows;

@@ -462,27 +462,31 @@ private slots:
         QVERIFY(QFile::exists(prog.CfgPath()));
     }
 
-    void ordinaryFrameCloseAsksLikeTheCloseImage() {
+    void desktopCloseRequestAsksLikeTheCloseImage() {
+        // A window manager's close or Alt+F4 reaches the window as the window system's close request.
         ProgramDir prog;
         DocDir docs;
         const QString doc = docs / "doc.zel2";
-        for (bool frameless : {false, true}) {
+        for (const int answer : {platform::IDYES, platform::IDNO}) {
             ScriptedDesktop desk;
             WriteBytes(doc, FileBytesOf(*DefaultImage()));
             prog.WriteCfg(doc);
             auto w = MakeWindow();
-            if (frameless)
-                w->setWindowFlag(Qt::FramelessWindowHint);
             w->Timer1Timer();
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
             g_ZelBuffer.AxisData[0].Vel = 5.0;
             w->SetModified(1);
-            desk.answers = {platform::IDYES};
-            QVERIFY(w->close());
-            // Only the close image asks once the window has no frame of the desktop's.
-            QCOMPARE(desk.boxes.size(), size_t(frameless ? 0 : 1));
-            QCOMPARE(ReadBytes(doc) == FileBytesOf(g_ZelBuffer), !frameless);
+            desk.answers = {answer};
+            QCloseEvent close;
+            QCoreApplication::sendEvent(w->windowHandle(), &close);
+
+            QCOMPARE(desk.boxes.size(), size_t(1));
+            QCOMPARE(desk.boxes[0].text, QStringLiteral("Save changes?"));
+            QCOMPARE(desk.boxes[0].caption, QStringLiteral("Confirm"));
+            QVERIFY(desk.boxes[0].buttons == platform::Buttons::YesNo);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(ReadBytes(doc) == FileBytesOf(g_ZelBuffer), answer == platform::IDYES);
             QCOMPARE(prog.RecordedPath(), doc);
         }
     }
@@ -591,7 +595,7 @@ private slots:
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
         QVERIFY(!QFile::exists(prog.CfgPath()) || prog.RecordedPath() == doc);
 
-        // The same through the desktop's frame.
+        // The same through the desktop's close request.
         desk.answers = {platform::IDYES};
         QVERIFY(!w->close());
         QCOMPARE(desk.boxes.size(), size_t(4));
