@@ -93,6 +93,21 @@ inline QStringList Items(QComboBox* list) {
     return out;
 }
 
+// The steps of a table of user actions on a page rig, and what each should leave in the axis record.
+template <class Rig> struct UserSteps {
+    using Act = std::function<void(Rig&)>;
+    using Expect = std::function<void(TZelAxisData&)>;
+    static Act choose(const char* name, int index) {
+        return [=](Rig& r) { Choose(r.list(name), index); };
+    }
+    static Act click(const char* name) {
+        return [=](Rig& r) { QTest::mouseClick(r.box(name), Qt::LeftButton); };
+    }
+    static Act type(const char* name, const char* text) {
+        return [=](Rig& r) { Type(r.edit(name), QString::fromLatin1(text)); };
+    }
+};
+
 // The names of the controls that the Tab key reaches one after the other, `first` and `count` - 1 more,
 // in the active window as a user presses the key.
 inline QStringList TabOrder(QWidget& window, QWidget* first, qsizetype count) {

@@ -184,17 +184,11 @@ private slots:
     void eachControlWritesItsField_data() {
         QTest::addColumn<std::function<void(Rig&)>>("act");
         QTest::addColumn<std::function<void(TZelAxisData&)>>("expect");
-        using Act = std::function<void(Rig&)>;
-        using Expect = std::function<void(TZelAxisData&)>;
-        auto choose = [](const char* name, int index) {
-            return Act([=](Rig& r) { Choose(r.list(name), index); });
-        };
-        auto click = [](const char* name) {
-            return Act([=](Rig& r) { QTest::mouseClick(r.box(name), Qt::LeftButton); });
-        };
-        auto type = [](const char* name, const char* text) {
-            return Act([=](Rig& r) { Type(r.edit(name), QString::fromLatin1(text)); });
-        };
+        using Act = UserSteps<Rig>::Act;
+        using Expect = UserSteps<Rig>::Expect;
+        const auto choose = UserSteps<Rig>::choose;
+        const auto click = UserSteps<Rig>::click;
+        const auto type = UserSteps<Rig>::type;
         QTest::newRow("output mode") << choose("cmbOutMode", 9)
                                      << Expect([](auto& r) { SetBits(r.OutMode, 0, 4, 9); });
         QTest::newRow("unit distance")
