@@ -268,7 +268,6 @@ private slots:
     void eachControlWritesItsField_data() {
         QTest::addColumn<std::function<void(Rig&)>>("act");
         QTest::addColumn<std::function<void(TZelAxisData&)>>("expect");
-        using Act = UserSteps<Rig>::Act;
         using Expect = UserSteps<Rig>::Expect;
         const auto choose = UserSteps<Rig>::choose;
         const auto click = UserSteps<Rig>::click;
