@@ -316,12 +316,7 @@ private slots:
         Rig rig(3, 0);
         FillPattern(g_ZelBuffer.AxisData[1]);
         rig.SelectAxis(1);
-        rig.Save()->setEnabled(false);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[1]);
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 1, act, expect);
     }
 
     // A stored width shows the item of the largest listed width not above it; only a choice stores.

@@ -224,11 +224,7 @@ private slots:
         QFETCH(std::function<void(TZelAxisData&)>, expect);
         Rig rig(3, 0);
         rig.SelectAxis(1);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[1]);
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 1, act, expect);
     }
 
     void twoBitBoxesWriteTheLowBitAndClearTheHighOne() {

@@ -243,11 +243,7 @@ private slots:
         Rig rig(3, 0);
         g_ZelBuffer.AxisData[1].MioFlags = 0x00A0'5A5Au & ~((1u << 13) | (1u << 8) | (1u << 7));
         rig.SelectAxis(1);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[1]);
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 1, act, expect);
     }
 
     void listsAnswerTheKeyboard() {

@@ -152,12 +152,8 @@ private slots:
         QFETCH(std::function<void(TZelAxisData&)>, expect);
         Rig rig(3, 0);
         rig.SelectAxis(2);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[2]);
         rig.fake.calls.clear();
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 2, act, expect);
         QVERIFY(rig.fake.calls.empty());
     }
 
