@@ -16,6 +16,17 @@ const QString kWillBeCreated = QStringLiteral(
     "Can't find last zel file.\n\"Default.zel2\" file will be created with default properties.");
 const QString kWillBeOpened =
     QStringLiteral("Can't find last zel file.\n\"Default.zel2\" file will be opened");
+
+// The program started with a configuration naming `doc`, written from `image`: the window has opened it
+// at its first tick and is shown (the caller waits for it to be exposed).
+std::unique_ptr<TfrmMain> ShownWithDocument(ProgramDir& prog, const QString& doc, const TZelData_V2& image) {
+    WriteBytes(doc, FileBytesOf(image));
+    prog.WriteCfg(doc);
+    auto w = MakeWindow();
+    w->Timer1Timer();
+    w->show();
+    return w;
+}
 } // namespace
 
 class TfrmMainStartupTest : public QObject {
@@ -426,11 +437,7 @@ private slots:
         };
         for (const Case& c : cases) {
             ScriptedDesktop desk;
-            WriteBytes(doc, FileBytesOf(*img));
-            prog.WriteCfg(doc);
-            auto w = MakeWindow();
-            w->Timer1Timer();
-            w->show();
+            auto w = ShownWithDocument(prog, doc, *img);
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
             g_ZelBuffer.AxisData[1].Acc = 1234.0;
             if (c.modified)
@@ -469,11 +476,7 @@ private slots:
         const QString doc = docs / "doc.zel2";
         for (const int answer : {platform::IDYES, platform::IDNO}) {
             ScriptedDesktop desk;
-            WriteBytes(doc, FileBytesOf(*DefaultImage()));
-            prog.WriteCfg(doc);
-            auto w = MakeWindow();
-            w->Timer1Timer();
-            w->show();
+            auto w = ShownWithDocument(prog, doc, *DefaultImage());
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
             g_ZelBuffer.AxisData[0].Vel = 5.0;
             w->SetModified(1);
@@ -498,11 +501,7 @@ private slots:
         ProgramDir prog;
         DocDir docs;
         const QString doc = docs / "doc.zel2";
-        WriteBytes(doc, FileBytesOf(*DefaultImage()));
-        prog.WriteCfg(doc);
-        auto w = MakeWindow();
-        w->Timer1Timer();
-        w->show();
+        auto w = ShownWithDocument(prog, doc, *DefaultImage());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         g_ZelBuffer.AxisData[0].Vel = 5.0;
         w->SetModified(1);
@@ -576,11 +575,7 @@ private slots:
         ProgramDir prog;
         auto docs = std::make_unique<DocDir>();
         const QString doc = *docs / "doc.zel2";
-        WriteBytes(doc, FileBytesOf(*DefaultImage()));
-        prog.WriteCfg(doc);
-        auto w = MakeWindow();
-        w->Timer1Timer();
-        w->show();
+        auto w = ShownWithDocument(prog, doc, *DefaultImage());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->SetModified(1);
         docs.reset(); // the document's folder is gone: the save cannot be written
