@@ -54,7 +54,10 @@ xserver_start() {
     local dir=$1 wm=${2:-} attempt
     for attempt in 1 2 3; do
         rm -f "$dir/xserver.display" "$dir/xserver.log" "$dir/wm.log"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/xserver.display" 2>"$dir/xserver.log" &
+        # -noreset: a server that resets when its last client leaves refuses connections for a moment, and
+        # the tests' tools come and go one after another, the readiness check first.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/xserver.display" \
+            2>"$dir/xserver.log" &
         xserver_pid=$!
         if _xserver_until 15 "$xserver_pid" _xserver_answers "$dir/xserver.display"; then
             export DISPLAY=:$(head -n 1 "$dir/xserver.display")
