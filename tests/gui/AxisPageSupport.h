@@ -93,6 +93,36 @@ inline QStringList Items(QComboBox* list) {
     return out;
 }
 
+inline std::vector<unsigned char> Bytes(const TZelData_V2& image) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&image);
+    return {p, p + sizeof image};
+}
+
+// The steps of a table of user actions on a page rig, and what each should leave in the axis record.
+template <class Rig> struct UserSteps {
+    using Act = std::function<void(Rig&)>;
+    using Expect = std::function<void(TZelAxisData&)>;
+    static Act choose(const char* name, int index) {
+        return [=](Rig& r) { Choose(r.list(name), index); };
+    }
+    static Act click(const char* name) {
+        return [=](Rig& r) { QTest::mouseClick(r.box(name), Qt::LeftButton); };
+    }
+    static Act type(const char* name, const char* text) {
+        return [=](Rig& r) { Type(r.edit(name), QString::fromLatin1(text)); };
+    }
+    // `act` on the page of the selected `axis` changes that axis's record as `expect` does, nothing else
+    // in the document, and marks the document modified.
+    static void WritesOnly(Rig& rig, int axis, const Act& act, const Expect& expect) {
+        rig.Save()->setEnabled(false);
+        auto expected = g_ZelBuffer;
+        expect(expected.AxisData[axis]);
+        act(rig);
+        QVERIFY(rig.Marked());
+        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+    }
+};
+
 // The names of the controls that the Tab key reaches one after the other, `first` and `count` - 1 more,
 // in the active window as a user presses the key.
 inline QStringList TabOrder(QWidget& window, QWidget* first, qsizetype count) {
@@ -110,11 +140,6 @@ inline QStringList TabOrder(QWidget& window, QWidget* first, qsizetype count) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     return order;
-}
-
-inline std::vector<unsigned char> Bytes(const TZelData_V2& image) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&image);
-    return {p, p + sizeof image};
 }
 
 // A control of a page by its name; a missing one ends the test run.

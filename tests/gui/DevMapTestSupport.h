@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QImage>
 #include <QMap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
@@ -193,6 +195,40 @@ inline void WhenShown(QWidget* dialog, std::function<void()> action) {
         }
     });
     poll->start();
+}
+
+// What the two catalogues share. `Program` holds the main window `w`, the catalogue with its `list` and
+// the scripted desktop `desk`; `countDialog` is the catalogue's count dialog for a variable board.
+
+// The row a click selects stays readable: the selection's colour behind its text, with and without the
+// focus.
+template <class Program> void CheckSelectedRowStaysReadable(Program& p) {
+    ClickRow(p.list, 1);
+    QCOMPARE(SelectedRow(p.list), 1);
+    QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
+    p.catalogue.template findChild<QPushButton*>(QStringLiteral("BitBtn1"))->setFocus();
+    QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
+}
+
+// A double click of `button` on `row` adds nothing and opens no count dialog unless it is the left
+// button; the left button then still adds (or asks for the counts first). `boards` reads the map's count.
+template <class Program>
+void CheckOnlyTheLeftButtonAdds(Program& p, QDialog& countDialog, Qt::MouseButton button, int row,
+                                const std::function<int()>& boards) {
+    int countDialogs = 0;
+    WhenShown(&countDialog, [&] {
+        ++countDialogs;
+        countDialog.reject();
+    });
+    ClickRow(p.list, row);
+    const QRect r = p.list->visualItemRect(p.list->topLevelItem(row));
+    QTest::mouseDClick(p.list->viewport(), button, {}, r.center());
+    QCOMPARE(boards(), 0);
+    QCOMPARE(countDialogs, 0);
+    QVERIFY(!SaveEnabled(p.w));
+    QVERIFY(p.desk.boxes.empty());
+    QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(boards() + countDialogs, 1);
 }
 
 } // namespace devmaptest

@@ -2,6 +2,7 @@
 // script, and fails the test on any Qt warning.
 #pragma once
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -57,15 +58,44 @@ public:
     ScriptedDesktop& operator=(const ScriptedDesktop&) = delete;
 
     std::vector<RecordedBox> boxes;
-    std::deque<int> answers;                       // next answers of message boxes
+    std::deque<int> answers; // next answers of message boxes
     std::vector<platform::FileDialogRequest> dialogs;
-    std::deque<std::optional<QString>> fileNames;  // next file-dialog results (nullopt: cancelled)
+    std::deque<std::optional<QString>> fileNames; // next file-dialog results (nullopt: cancelled)
     std::vector<QString> editorOpened;
     bool editorOpens = true; // false: the desktop cannot open the files it is given
 };
 
-// Call first in initTestCase(): any Qt warning fails the test.
+namespace guisupport_detail {
+
+inline QtMessageHandler g_testLogHandler = nullptr; // Qt Test's own handler, which logs every message
+
+// The offscreen platform has no window manager to hand a window's size limits to; it says so for every
+// dialog the framework sizes (a message box, for one). That is the platform's remark, not ours.
+inline bool IsOffscreenPlatformRemark(const QString& text) {
+    return QGuiApplication::platformName() == QLatin1String("offscreen") &&
+           text == QLatin1String("This plugin does not support propagateSizeHints()");
+}
+
+// Qt Test forgets its fail-on-warning patterns after every test function. Each warning therefore arms
+// the pattern for itself just before Qt Test sees it: Qt Test then fails the test function the warning
+// came up in, unless the test expects the message (QTest::ignoreMessage). A critical message fails it
+// outright.
+inline void FailOnWarningHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && !IsOffscreenPlatformRemark(text))
+        QTest::failOnWarning(
+            QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(text))));
+    g_testLogHandler(type, context, text);
+    if (type == QtCriticalMsg)
+        QTest::qFail(qPrintable(QStringLiteral("Received a critical message: ") + text), context.file,
+                     context.line);
+}
+
+} // namespace guisupport_detail
+
+// Call first in initTestCase(): from then on, any Qt warning fails the test function it comes up in.
 inline void FailOnAnyWarning() {
     QStandardPaths::setTestModeEnabled(true);
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    const QtMessageHandler previous = qInstallMessageHandler(guisupport_detail::FailOnWarningHandler);
+    if (previous != guisupport_detail::FailOnWarningHandler)
+        guisupport_detail::g_testLogHandler = previous;
 }

@@ -64,11 +64,7 @@ private slots:
     // the focus.
     void selectedRowStaysReadable() {
         Program p;
-        ClickRow(p.list, 1);
-        QCOMPARE(SelectedRow(p.list), 1);
-        QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
-        p.catalogue.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->setFocus();
-        QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
+        CheckSelectedRowStaysReadable(p);
     }
 
     // Only the left button adds: a right or middle double click, on a fixed row or on the variable
@@ -85,24 +81,7 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(int, row);
         Program p;
-        int countDialogs = 0;
-        const auto cancelCountDialog = [&] {
-            WhenShown(&p.dios, [&] {
-                ++countDialogs;
-                p.dios.reject();
-            });
-        };
-        cancelCountDialog();
-        ClickRow(p.list, row);
-        const QRect r = p.list->visualItemRect(p.list->topLevelItem(row));
-        QTest::mouseDClick(p.list->viewport(), button, {}, r.center());
-        QCOMPARE(Map().nNumDevs, 0);
-        QCOMPARE(countDialogs, 0);
-        QVERIFY(!SaveEnabled(p.w));
-        QVERIFY(p.desk.boxes.empty());
-        // The left button still adds (or asks for the counts first).
-        QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {}, r.center());
-        QCOMPARE(Map().nNumDevs + countDialogs, 1);
+        CheckOnlyTheLeftButtonAdds(p, p.dios, button, row, [] { return int(Map().nNumDevs); });
     }
 
     void fixedRowsAddTheirBoard_data() {

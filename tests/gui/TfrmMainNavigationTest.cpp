@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -368,6 +369,40 @@ private slots:
         QVERIFY(unfolded != folded);
         category->setExpanded(true);
         QCOMPARE(nav->viewport()->grab(row).toImage(), unfolded);
+    }
+
+    // Every caption of the navigation list shows whole at the list's own place and size, with every
+    // category unfolded: in the desktop's font and in the larger fonts desktops are often set to.
+    void navigationCaptionsShowWhole_data() {
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("desktop font") << 0.0;
+        QTest::newRow("10 pt") << 10.0;
+        QTest::newRow("11 pt") << 11.0;
+        QTest::newRow("12 pt") << 12.0;
+    }
+    void navigationCaptionsShowWhole() {
+        QFETCH(qreal, points);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        if (points > 0) {
+            QFont larger = desktop;
+            larger.setPointSizeF(points);
+            QApplication::setFont(larger);
+        }
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidget* nav = w.CategoryButtons1();
+        nav->expandAll();
+        QCOMPARE(nav->geometry(), QRect(26, 127, 187, 425));
+        QVERIFY(nav->font().bold());
+        QCOMPARE(CutColumns(nav).join(QStringLiteral("; ")), QString());
+        for (QTreeWidgetItemIterator it(nav); *it; ++it)
+            QVERIFY2(nav->visualItemRect(*it).height() >= nav->fontMetrics().height(),
+                     qPrintable((*it)->text(0)));
+        QVERIFY(!nav->verticalScrollBar()->isVisible());
     }
 };
 

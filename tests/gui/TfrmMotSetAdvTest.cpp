@@ -268,17 +268,10 @@ private slots:
     void eachControlWritesItsField_data() {
         QTest::addColumn<std::function<void(Rig&)>>("act");
         QTest::addColumn<std::function<void(TZelAxisData&)>>("expect");
-        using Act = std::function<void(Rig&)>;
-        using Expect = std::function<void(TZelAxisData&)>;
-        auto choose = [](const char* name, int index) {
-            return Act([=](Rig& r) { Choose(r.list(name), index); });
-        };
-        auto click = [](const char* name) {
-            return Act([=](Rig& r) { QTest::mouseClick(r.box(name), Qt::LeftButton); });
-        };
-        auto type = [](const char* name, const char* text) {
-            return Act([=](Rig& r) { Type(r.edit(name), QString::fromLatin1(text)); });
-        };
+        using Expect = UserSteps<Rig>::Expect;
+        const auto choose = UserSteps<Rig>::choose;
+        const auto click = UserSteps<Rig>::click;
+        const auto type = UserSteps<Rig>::type;
         auto mio = [](int bit, int n, uint32_t v) {
             return Expect([=](TZelAxisData& r) { SetBits(r.MioFlags, bit, n, v); });
         };
@@ -323,12 +316,7 @@ private slots:
         Rig rig(3, 0);
         FillPattern(g_ZelBuffer.AxisData[1]);
         rig.SelectAxis(1);
-        rig.Save()->setEnabled(false);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[1]);
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 1, act, expect);
     }
 
     // A stored width shows the item of the largest listed width not above it; only a choice stores.

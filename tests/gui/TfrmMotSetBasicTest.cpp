@@ -184,17 +184,10 @@ private slots:
     void eachControlWritesItsField_data() {
         QTest::addColumn<std::function<void(Rig&)>>("act");
         QTest::addColumn<std::function<void(TZelAxisData&)>>("expect");
-        using Act = std::function<void(Rig&)>;
-        using Expect = std::function<void(TZelAxisData&)>;
-        auto choose = [](const char* name, int index) {
-            return Act([=](Rig& r) { Choose(r.list(name), index); });
-        };
-        auto click = [](const char* name) {
-            return Act([=](Rig& r) { QTest::mouseClick(r.box(name), Qt::LeftButton); });
-        };
-        auto type = [](const char* name, const char* text) {
-            return Act([=](Rig& r) { Type(r.edit(name), QString::fromLatin1(text)); });
-        };
+        using Expect = UserSteps<Rig>::Expect;
+        const auto choose = UserSteps<Rig>::choose;
+        const auto click = UserSteps<Rig>::click;
+        const auto type = UserSteps<Rig>::type;
         QTest::newRow("output mode") << choose("cmbOutMode", 9)
                                      << Expect([](auto& r) { SetBits(r.OutMode, 0, 4, 9); });
         QTest::newRow("unit distance")
@@ -231,11 +224,7 @@ private slots:
         QFETCH(std::function<void(TZelAxisData&)>, expect);
         Rig rig(3, 0);
         rig.SelectAxis(1);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[1]);
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 1, act, expect);
     }
 
     void twoBitBoxesWriteTheLowBitAndClearTheHighOne() {

@@ -215,14 +215,10 @@ private slots:
     void eachControlWritesItsField_data() {
         QTest::addColumn<std::function<void(Rig&)>>("act");
         QTest::addColumn<std::function<void(TZelAxisData&)>>("expect");
-        using Act = std::function<void(Rig&)>;
-        using Expect = std::function<void(TZelAxisData&)>;
-        auto choose = [](const char* name, int index) {
-            return Act([=](Rig& r) { Choose(r.list(name), index); });
-        };
-        auto type = [](const char* name, const char* text) {
-            return Act([=](Rig& r) { Type(r.edit(name), QString::fromLatin1(text)); });
-        };
+        using Act = UserSteps<Rig>::Act;
+        using Expect = UserSteps<Rig>::Expect;
+        const auto choose = UserSteps<Rig>::choose;
+        const auto type = UserSteps<Rig>::type;
         QTest::newRow("home mode") << choose("cmbMode", 12) << Expect([](auto& r) { r.HomeMode = 12; });
         QTest::newRow("clear mode") << choose("cmbHPCM", 2) << Expect([](auto& r) { r.HomePosClrMode = 2; });
         QTest::newRow("ORG logic") << choose("cmbOrgLogic", 1)
@@ -247,11 +243,7 @@ private slots:
         Rig rig(3, 0);
         g_ZelBuffer.AxisData[1].MioFlags = 0x00A0'5A5Au & ~((1u << 13) | (1u << 8) | (1u << 7));
         rig.SelectAxis(1);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[1]);
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 1, act, expect);
     }
 
     void listsAnswerTheKeyboard() {

@@ -135,11 +135,9 @@ private slots:
     void eachControlWritesItsField_data() {
         QTest::addColumn<std::function<void(Rig&)>>("act");
         QTest::addColumn<std::function<void(TZelAxisData&)>>("expect");
-        using Act = std::function<void(Rig&)>;
-        using Expect = std::function<void(TZelAxisData&)>;
-        auto type = [](const char* name, const char* text) {
-            return Act([=](Rig& r) { Type(r.edit(name), QString::fromLatin1(text)); });
-        };
+        using Act = UserSteps<Rig>::Act;
+        using Expect = UserSteps<Rig>::Expect;
+        const auto type = UserSteps<Rig>::type;
         QTest::newRow("speed mode") << Act([](Rig& r) { Choose(r.list("cmbVMode"), 0); })
                                     << Expect([](auto& r) { r.VMode = 0; });
         QTest::newRow("max speed") << type("edtMaxSpeed", "1e5") << Expect([](auto& r) { r.MaxSpeed = 1e5; });
@@ -154,12 +152,8 @@ private slots:
         QFETCH(std::function<void(TZelAxisData&)>, expect);
         Rig rig(3, 0);
         rig.SelectAxis(2);
-        auto expected = g_ZelBuffer;
-        expect(expected.AxisData[2]);
         rig.fake.calls.clear();
-        act(rig);
-        QVERIFY(rig.Marked());
-        QVERIFY(Bytes(g_ZelBuffer) == Bytes(expected));
+        UserSteps<Rig>::WritesOnly(rig, 2, act, expect);
         QVERIFY(rig.fake.calls.empty());
     }
 
