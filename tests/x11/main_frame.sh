@@ -11,24 +11,20 @@
 # Usage: main_frame.sh <ZelBuilder> <libQmxSDK.so>. Exits 77 (skipped) without the tools.
 set -uo pipefail
 
-SKIP=77
 program=$1
 library=$2
 
-for tool in Xvfb openbox xdotool xprop; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed"
-        exit $SKIP
-    fi
-done
+source "$(dirname "$0")/xserver.sh"
+xserver_require openbox xdotool
 
 work=$(mktemp -d)
 pids=()
 cleanup() {
     for ((k = ${#pids[@]} - 1; k >= 0; --k)); do
         kill "${pids[k]}" 2>/dev/null
+        wait "${pids[k]}" 2>/dev/null
     done
-    wait 2>/dev/null
+    xserver_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -129,37 +125,8 @@ export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/home/.conf
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 unset QT_LOGGING_RULES SESSION_MANAGER
 
-# A server of our own on a display number it picks itself (tests may run side by side), with openbox on
-# it. Starting them is tried three times: a busy machine may lose a start, which says nothing about the
-# program.
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
-}
-start_x() {
-    local attempt xvfb wm
-    for attempt in 1 2 3; do
-        rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-        xvfb=$!
-        if wait_for 10 grep -q . "$work/display"; then
-            export DISPLAY=:$(head -n 1 "$work/display")
-            openbox >"$work/openbox.log" 2>&1 &
-            wm=$!
-            if wait_for 10 wm_running; then
-                pids+=("$xvfb" "$wm")
-                return 0
-            fi
-            kill "$wm" 2>/dev/null
-            wait "$wm" 2>/dev/null
-        fi
-        kill "$xvfb" 2>/dev/null
-        wait "$xvfb" 2>/dev/null
-        echo "attempt $attempt: the X server or openbox did not start"
-        sed 's/^/  /' "$work/xvfb.log" "$work/openbox.log" 2>/dev/null
-    done
-    return 1
-}
-start_x || fail "no X server with a window manager"
+# A server of our own with openbox on it.
+xserver_start "$work" openbox || fail "no X server with a window manager"
 
 start_program() {
     "$work/bin/ZelBuilder" 2>>"$work/stderr" >/dev/null &

@@ -3,16 +3,13 @@
 # library, reads the titles the server holds for the load-failure box, the main window and the first
 # tick's box (WM_NAME and _NET_WM_NAME), checks that the load-failure box stands in the middle of the
 # screen, answers the boxes with the keyboard, and checks the standard error.
-# Usage: window_titles.sh PATH/TO/ZelBuilder. Exits 77 (skipped) where no X server can be started.
+# Usage: window_titles.sh PATH/TO/ZelBuilder. Exits 77 (skipped) where Xvfb, xprop, xwininfo or xdotool
+# are missing.
 set -euo pipefail
 
 program=$1
-if [ -z "${ZEL_X11_STARTED:-}" ]; then
-    for tool in xvfb-run Xvfb xprop xwininfo xdotool; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-    done
-    ZEL_X11_STARTED=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+source "$(dirname "$0")/xserver.sh"
+xserver_require xwininfo xdotool
 
 work=$(mktemp -d)
 pid=
@@ -21,6 +18,7 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
+    xserver_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -71,6 +69,9 @@ check_titles() {
     [ "$net" = "_NET_WM_NAME(UTF8_STRING) = \"$2\"" ] || fail "_NET_WM_NAME of \"$2\": $net"
     echo "ok: \"$2\" as the window system sees it"
 }
+
+# A server of our own, without a window manager.
+xserver_start "$work" || { echo "FAIL: no X server"; exit 1; }
 
 # The program alone in a folder of its own: its motion library is not beside it.
 cp "$program" "$work/ZelBuilder"

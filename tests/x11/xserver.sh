@@ -1,0 +1,86 @@
+# The X server of an X11 test, sourced by the test script: a private Xvfb (1024x768, 24 bits) on a display
+# number the server picks itself (-displayfd: it takes the first free one, so tests may start side by side),
+# with a window manager on it where the test needs one, and their end.
+#
+#   xserver_require TOOL...  exits 77 (skipped) when Xvfb, xprop or one of the TOOLs is not installed
+#   xserver_start DIR [WM]   starts the server and then WM on it, waits until both answer, exports
+#                            DISPLAY; their logs go to DIR. A busy machine may lose a start, which says
+#                            nothing about the program: a lost start is tried again, three times in all.
+#                            False, with the logs of every try, when none got them up.
+#   xserver_stop             ends the window manager and the server; the script's EXIT trap calls it after
+#                            ending its own processes, so every way out of the script ends them.
+# Safe under `set -e` and `set -u`.
+
+xserver_pid=
+xserver_wm_pid=
+
+xserver_require() {
+    local tool
+    for tool in Xvfb xprop "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+# Polls `cmd` every 0.1 s for up to `seconds` while process `pid` runs: true as soon as it succeeds, false
+# at once when the process has ended.
+_xserver_until() {
+    local seconds=$1 pid=$2 i
+    shift 2
+    for ((i = 0; i < seconds * 10; ++i)); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The server has written its display number and answers on it.
+_xserver_answers() {
+    local display
+    display=$(head -n 1 "$1") && [ -n "$display" ] && xprop -display ":$display" -root
+}
+
+# A window manager following the desktop conventions has announced itself on the root window.
+_xserver_wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
+
+xserver_start() {
+    local dir=$1 wm=${2:-} attempt
+    for attempt in 1 2 3; do
+        rm -f "$dir/xserver.display" "$dir/xserver.log" "$dir/wm.log"
+        # -noreset: a server that resets when its last client leaves refuses connections for a moment, and
+        # the tests' tools come and go one after another, the readiness check first.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/xserver.display" \
+            2>"$dir/xserver.log" &
+        xserver_pid=$!
+        if _xserver_until 15 "$xserver_pid" _xserver_answers "$dir/xserver.display"; then
+            export DISPLAY=:$(head -n 1 "$dir/xserver.display")
+            [ -z "$wm" ] && return 0
+            "$wm" >"$dir/wm.log" 2>&1 &
+            xserver_wm_pid=$!
+            _xserver_until 15 "$xserver_wm_pid" _xserver_wm_running && return 0
+        fi
+        echo "attempt $attempt: the X server${wm:+ or $wm} did not start"
+        sed 's/^/  /' "$dir/xserver.log" ${wm:+"$dir/wm.log"} 2>/dev/null || true
+        xserver_stop
+    done
+    return 1
+}
+
+xserver_stop() {
+    local pid
+    for pid in "$xserver_wm_pid" "$xserver_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    xserver_wm_pid=
+    xserver_pid=
+}
