@@ -2,10 +2,10 @@
 
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 
 #include "devices/DialogPlacement.h"
 #include "platform/Artwork.h"
+#include "platform/Platform.h"
 #include "ui_TfrmAbout.h"
 
 TfrmAbout* frmAbout = nullptr;
@@ -14,7 +14,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     setFixedSize(393, 130);
     ui->Image1->setPixmap(platform::Artwork(QStringLiteral("icons/zelbuilder.svg"), QSize(32, 32)));
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogOkButton));
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TfrmAbout::BitBtn1Click);
     frmAbout = this;
 }
