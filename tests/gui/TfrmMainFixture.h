@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,6 +36,14 @@ inline void UsePrivateSystemDirectory(const char* name) {
 }
 inline void RemovePrivateSystemDirectory() {
     QDir(platform::SystemDirectory()).removeRecursively();
+}
+
+// A test process that drives the real stand-in library found beside it, on the library's built-in
+// machine, with a per-user data folder of its own.
+inline void UseRealLibrary(const char* name) {
+    UsePrivateSystemDirectory(name);
+    ::unsetenv("QMXSDK_SIM_BOARDS");
+    libcall::SetBinder({}); // the program's own binding: libQmxSDK.so beside the test
 }
 
 inline QString DefaultDocumentPath() {

@@ -13,9 +13,7 @@ class TfrmMainRealLibraryTest : public QObject {
 private slots:
     void initTestCase() {
         FailOnAnyWarning();
-        UsePrivateSystemDirectory("zel_reallib");
-        ::unsetenv("QMXSDK_SIM_BOARDS"); // the library's built-in machine
-        libcall::SetBinder({});          // the program's own binding: libQmxSDK.so beside the test
+        UseRealLibrary("zel_reallib");
     }
     void cleanupTestCase() { RemovePrivateSystemDirectory(); }
 

@@ -79,9 +79,7 @@ class TfrmMotSetAdvRealLibraryTest : public QObject {
 private slots:
     void initTestCase() {
         FailOnAnyWarning();
-        UsePrivateSystemDirectory("zel_adv_reallib");
-        ::unsetenv("QMXSDK_SIM_BOARDS"); // the library's built-in machine: 12 axes
-        libcall::SetBinder({});          // the program's own binding: libQmxSDK.so beside the test
+        UseRealLibrary("zel_adv_reallib"); // 12 axes
     }
     void cleanupTestCase() { RemovePrivateSystemDirectory(); }
 
