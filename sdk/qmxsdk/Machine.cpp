@@ -58,6 +58,20 @@ bool IsChannelChoice(long n) {
     return n == 0 || n == 32 || n == 64;
 }
 
+// A report shows the whole text of a line: a NUL byte in it is written as \0, so that the report is
+// one readable line and nothing after the NUL is lost.
+std::string Printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\0')
+            out += "\\0";
+        else
+            out += c;
+    }
+    return out;
+}
+
 class LineError {
 public:
     explicit LineError(std::string text) : text_(std::move(text)) {}
@@ -190,7 +204,8 @@ Machine ParseBoards(std::istream& in, const std::string& source, std::ostream& e
             list.push_back(b);
         } catch (const LineError& e) {
             if (reported < kMaxReported)
-                errors << "qmxsdk: " << source << ':' << line << ": " << e.text() << ", line skipped\n";
+                errors << "qmxsdk: " << source << ':' << line << ": " << Printable(e.text())
+                       << ", line skipped\n";
             else if (reported == kMaxReported)
                 errors << "qmxsdk: " << source << ": further bad lines skipped without a report\n";
             ++reported;

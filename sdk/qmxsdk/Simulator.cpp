@@ -168,7 +168,8 @@ int LoadBoards(State& s) {
                << " KiB are read\n";
     std::istringstream in(boards);
     s.machine = ParseBoards(in, path, errors);
-    std::fputs(errors.str().c_str(), stderr);
+    const std::string report = errors.str();
+    std::fwrite(report.data(), 1, report.size(), stderr);
     s.loaded = true;
     return qmOK;
 }

@@ -259,6 +259,28 @@ TEST_F(QmxSdkTest, MalformedBoardsFileKeepsTheLinesItCanRead) {
     ExpectDio(dio.Items[0], 0xD702, 0, 4, 0, 0, 64, 0);
 }
 
+// A NUL byte in a line is shown as \0 in its report, and the reports after it are all written.
+TEST_F(QmxSdkTest, NulByteInABoardsLineIsReportedWhole) {
+    using namespace std::string_literals;
+    const std::string text = "bogus\0x 1 2\n"s             // 1 a kind with a NUL in it
+                             "motion VARN-QX80\0\x34 2\n"s // 2 a model with a NUL before its last digit
+                             "robot VARN-QX804 1\n"        // 3 an ordinary bad line after them
+                             "motion VARN-QX804 0\n";      // 4 good
+    const std::string path = WriteBoards(text);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(UseBoards(path.c_str()), qmOK);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(errors,
+              "qmxsdk: " + path + ":1: unknown board kind 'bogus\\0x' (motion or dio), line skipped\n" +
+                  "qmxsdk: " + path + ":2: unknown model 'VARN-QX80\\04', line skipped\n" +
+                  "qmxsdk: " + path + ":3: unknown board kind 'robot' (motion or dio), line skipped\n");
+    TMotDevMap mot{};
+    ASSERT_EQ(Lib().EnumMot(&mot), qmOK);
+    ASSERT_EQ(mot.nNumDevs, 1);
+    ExpectMot(mot.Items[0], 0xC804, 0, 0, 4, 0);
+}
+
 TEST_F(QmxSdkTest, SeventeenthBoardOfAKindIsSkipped) {
     std::string text;
     for (int slot = 0; slot < 16; ++slot)
