@@ -120,11 +120,12 @@ ConvertFileResult ConvertOlderFile(const std::string& srcPath, const std::string
         return result;
     }
 
-    const std::vector<uint8_t> out = ConvertOlderLayout(bytes, &result.okCount);
+    std::vector<uint8_t> out = ConvertOlderLayout(bytes, &result.okCount);
     const std::array<std::span<const uint8_t>, 1> parts{std::span<const uint8_t>(out)};
     if (!WriteFileAtomic(dstPath, parts, &result.reason)) {
         result.status = ConvertStatus::CannotWriteDestination;
         return result;
     }
+    result.written = std::move(out);
     return result;
 }

@@ -59,11 +59,14 @@ enum class ConvertStatus { Ok, SameFile, CannotOpenSource, NotOlderLayout, Canno
 struct ConvertFileResult {
     ConvertStatus status = ConvertStatus::Ok;
     int okCount = 0;
-    std::string reason; // the system's error text when a file could not be opened or written
+    std::string reason;           // the system's error text when a file could not be opened or written
+    std::vector<uint8_t> written; // status Ok: the bytes the destination now holds
 };
 
 // Converts the file at srcPath into a new file at dstPath. The source is read (at most 88,456 bytes) and
-// the result is written atomically. Nothing is written when the source cannot be read, when it is not a
-// regular file, when it has the current layout's size (88,652 bytes: it is no older-layout file) or when
-// the destination is the source itself (it would be replaced by its own conversion).
+// the result is written atomically; the bytes written are handed back, so that the caller needs no read
+// of the destination (which the user may be allowed to write but not to read). Nothing is written when the
+// source cannot be read, when it is not a regular file, when it has the current layout's size (88,652 bytes:
+// it is no older-layout file) or when the destination is the source itself (it would be replaced by its own
+// conversion).
 ConvertFileResult ConvertOlderFile(const std::string& srcPath, const std::string& dstPath);

@@ -47,7 +47,12 @@ ZelReadResult ReadZelFile(const std::string& path, TZelData_V2& image, long* fil
         return ZelReadResult::CannotOpen;
     if (fileSize)
         *fileSize = size;
+    LoadZelBytes(bytes, image);
+    return ZelReadResult::Ok;
+}
 
+void LoadZelBytes(std::span<const uint8_t> bytes, TZelData_V2& image) {
+    bytes = bytes.first(std::min<std::size_t>(bytes.size(), kZelFileSize));
     TZelFileHeader header{}; // bytes the file does not hold stay zero
     const std::size_t headerBytes = std::min(bytes.size(), sizeof header);
     if (headerBytes > 0) // an empty file has no data to copy from
@@ -55,5 +60,4 @@ ZelReadResult ReadZelFile(const std::string& path, TZelData_V2& image, long* fil
     if (bytes.size() > headerBytes) // a shorter file fills only the first part of the image
         std::memcpy(&image, bytes.data() + headerBytes, bytes.size() - headerBytes);
     UpgradeZelImage(image, ZelVersion(header));
-    return ZelReadResult::Ok;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "document/ZelData.h"
@@ -34,6 +35,11 @@ void UpgradeZelImage(TZelData_V2& image, int32_t version);
 
 // Writes header and image as a whole document file, atomically. False (with a reason) on any failure.
 bool WriteZelFile(const std::string& path, const TZelData_V2& image, std::string* reason = nullptr);
+
+// Takes a document file's bytes into `image` as a read of that file does: the header (missing bytes
+// count as zero), then up to 88,248 bytes into the image (fewer fill only the first part), then the
+// upgrade by the header's version.
+void LoadZelBytes(std::span<const uint8_t> bytes, TZelData_V2& image);
 
 enum class ZelReadResult { Ok, CannotOpen };
 

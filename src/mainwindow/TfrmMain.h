@@ -132,7 +132,8 @@ private:
     std::optional<std::string> CommandPath(QObject* sender, bool save, const QString& title);
     void ShowDocumentPath(const char* path);
     void ShowFileError(const QString& text);
-    void FillMapsFromInstalled();
+    void FillMapsFromInstalled(TZelData_V2& image);
+    void AdoptDocument(const TZelData_V2& image, const std::string& path);
     void CategoryButtons1SelectedItemChange(QTreeWidgetItem* item);
     void ListView1SelectItem();
     void ListView1SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

@@ -1,6 +1,7 @@
 // The document commands of the main window: New, Open, Save, Save As, Apply All and Convert.
 #include <QFileInfo>
 #include <QPushButton>
+#include <memory>
 
 #include "axispages/TfrmMotSetGen.h"
 #include "axispages/TfrmTitleMot.h"
@@ -103,10 +104,20 @@ std::optional<std::string> TfrmMain::CommandPath(QObject* sender, bool save, con
     return ChooseFile(save, title);
 }
 
-void TfrmMain::FillMapsFromInstalled() {
-    // The device-map pages know the installed boards; each fills its map of the document.
-    m_frmMotDevMap->ResetWithInstalled(&g_ZelBuffer.MotDevMap);
-    m_frmDioDevMap->ResetWithInstalled(&g_ZelBuffer.DioDevMap);
+void TfrmMain::FillMapsFromInstalled(TZelData_V2& image) {
+    // The device-map pages know the installed boards; each fills its map of the image.
+    m_frmMotDevMap->ResetWithInstalled(&image.MotDevMap);
+    m_frmDioDevMap->ResetWithInstalled(&image.DioDevMap);
+}
+
+// Puts a document that was just written to its file in place of the open one: the image, its maps in
+// the library (before the pages ask the library about their axes), the path, the label and the pages.
+void TfrmMain::AdoptDocument(const TZelData_V2& image, const std::string& path) {
+    g_ZelBuffer = image;
+    libcall::HandMapsOver(2);
+    StoreText8(g_szZelFilePath, path);
+    ShowDocumentPath(g_szZelFilePath);
+    RefreshAllPages();
 }
 
 void TfrmMain::btnFileNewClick(QObject* sender) {
@@ -115,20 +126,18 @@ void TfrmMain::btnFileNewClick(QObject* sender) {
         return;
     const std::string& path = *chosen;
 
-    ::ResetZelStructure(g_ZelBuffer);
-    libcall::HandMapsOver(2);
-    FillMapsFromInstalled();
+    // The new document is made aside and replaces the open one only once its file is written, so a New
+    // that fails leaves the document, the maps the library holds, the path and the pages as they were.
+    auto fresh = std::make_unique<TZelData_V2>();
+    ::ResetZelStructure(*fresh);
+    FillMapsFromInstalled(*fresh);
     std::string reason;
-    if (!WriteZelFile(path, g_ZelBuffer, &reason)) {
-        // Nothing was created: the document stays as the reset left it, everything else as it was.
-        ::ResetZelStructure(g_ZelBuffer);
+    if (!WriteZelFile(path, *fresh, &reason)) {
         ShowFileError(CannotWriteText(path, reason));
         return;
     }
     m_bOlderImage = false;
-    StoreText8(g_szZelFilePath, path);
-    ShowDocumentPath(g_szZelFilePath);
-    RefreshAllPages();
+    AdoptDocument(*fresh, path);
 }
 
 void TfrmMain::btnFileOpenClick(QObject* sender) {
@@ -236,7 +245,7 @@ void TfrmMain::btnConvertClick(QObject* sender) {
     const std::string& dst = *chosen;
 
     // The source is read and the result written before anything else changes, so a failure leaves the
-    // document, the pages and the buttons as they were.
+    // document, the maps the library holds, the pages and the buttons as they were.
     const ConvertFileResult r = ConvertOlderFile(m_strConvSrcPath, dst);
     switch (r.status) {
     case ConvertStatus::Ok:
@@ -257,25 +266,20 @@ void TfrmMain::btnConvertClick(QObject* sender) {
         return;
     }
 
-    ::ResetZelStructure(g_ZelBuffer);
-    libcall::HandMapsOver(2);
+    // The result is taken from the bytes the destination was given, as a read of it would take them: the
+    // file was written whole, and a destination the user may write but not read loses nothing.
+    auto converted = std::make_unique<TZelData_V2>();
+    ::ResetZelStructure(*converted);
+    LoadZelBytes(r.written, *converted);
+    const long size = static_cast<long>(r.written.size());
+
     platform::MessageBox(this,
                          r.okCount == kConvCountedReads ? QStringLiteral("Conversion success!")
                                                         : QStringLiteral("Conversion Failure!"),
                          QStringLiteral("Conversion Result"), platform::Icon::None);
-
-    long size = 0;
-    std::string reason;
-    if (ReadZelFile(dst, g_ZelBuffer, &size, &reason) != ZelReadResult::Ok) {
-        ShowFileError(CannotOpenText(dst, reason));
-        return;
-    }
     m_nFileSize = size;
     m_bFileRead = true;
     m_bOlderImage = size != kZelFileSize;
     ui->btnConvert->setEnabled(size != kZelFileSize);
-    StoreText8(g_szZelFilePath, dst);
-    ShowDocumentPath(g_szZelFilePath);
-    libcall::HandMapsOver(2);
-    RefreshAllPages();
+    AdoptDocument(*converted, dst);
 }

@@ -58,6 +58,29 @@ class TfrmMainCommandsTest : public QObject {
         fake->installedDio.nTotalDo = 32;
         fake->installedDio.Items[0] = {0xD704, 0, 0, 32, 0, 32, 0, {}, 0, {}, 0};
     }
+    // Two motion boards (4 and 8 axes) and two digital-I/O boards installed.
+    void InstallTwoAndTwoBoards() {
+        fake->installedMot.nNumDevs = 2;
+        fake->installedMot.Items[0] = {0xC804, 0, 0, 4, 0, {}, 0x1111};
+        fake->installedMot.Items[1] = {0xC808, 0, 1, 8, 4, {}, 0x2222};
+        fake->installedDio.nNumDevs = 2;
+        fake->installedDio.nTotalDi = 32;
+        fake->installedDio.nTotalDo = 96;
+        fake->installedDio.Items[0] = {0xD704, 0, 2, 32, 0, 32, 0, {}, 0, {}, 0};
+        fake->installedDio.Items[1] = {0xD702, 0, 3, 0, 32, 64, 32, {}, 0, {}, 0};
+    }
+    // A document of two motion boards (4 and 8 axes) and two digital-I/O boards, none installed.
+    static std::unique_ptr<TZelData_V2> KeepImage() {
+        auto img = ImageWithAxes({4, 8}, "Kept");
+        auto& dio = img->DioDevMap;
+        dio.nNumDevs = 2;
+        dio.nTotalDi = 32;
+        dio.nTotalDo = 96;
+        dio.Items[0] = {0xD704, 0, -1, 32, 0, 32, 0, {}, 0, {}, 0};
+        dio.Items[1] = {0xD702, 0, -1, 0, 32, 64, 32, {}, 0, {}, 0};
+        img->AxisData[3].Vel = 77.0;
+        return img;
+    }
     static void StoreText8Path(const QString& path) {
         const QByteArray b = platform::ToLocal8Bit(path);
         std::memset(g_szZelFilePath, 0, sizeof g_szZelFilePath);
@@ -112,10 +135,14 @@ private slots:
         QCOMPARE(int(g_ZelBuffer.DioDevMap.nTotalDo), 32);
         QCOMPARE(w->ListView1()->topLevelItemCount(), 8);
         QCOMPARE(w->GetAxisSel(), 0);
+        // The library gets the maps the file holds, once.
         QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
                  std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)"});
-        QVERIFY(std::all_of(fake->lastImage.begin(), fake->lastImage.begin() + 912,
-                            [](unsigned char b) { return b == 0; }));
+        QCOMPARE(fake->lastImage.size(), sizeof g_ZelBuffer);
+        QCOMPARE(std::memcmp(fake->lastImage.data(),
+                             ReadBytes(docs / "new.zel2").data() + sizeof(TZelFileHeader),
+                             sizeof g_ZelBuffer),
+                 0);
     }
 
     void newCancelledChangesNothing() {
@@ -131,27 +158,93 @@ private slots:
         QCOMPARE(QDir(docs.dir.path()).entryList(QDir::Files).size(), 1);
     }
 
-    void newThatCannotBeWrittenIsReported() {
+    // A New or a Convert whose file cannot be written leaves the open document exactly as it was: the
+    // image, the maps the library was last given, the path, the pages and the Save state; the next Save
+    // writes the document back unchanged.
+    void newOrConvertThatCannotBeWrittenKeepsTheDocument_data() {
+        QTest::addColumn<bool>("convert");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("reason");
+        for (bool convert : {false, true}) {
+            const char* cmd = convert ? "Convert" : "New";
+            QTest::addRow("%s into a missing folder", cmd)
+                << convert << false << QStringLiteral("No such file or directory");
+            QTest::addRow("%s into a folder the user may not write", cmd)
+                << convert << true << QStringLiteral("Permission denied");
+        }
+    }
+    void newOrConvertThatCannotBeWrittenKeepsTheDocument() {
+        QFETCH(bool, convert);
+        QFETCH(bool, locked);
+        QFETCH(QString, reason);
         ScriptedDesktop desk;
         DocDir docs;
-        InstallBoards();
-        auto img = ImageWithAxes({4}, "Before");
-        auto w = WindowWithDocument(docs / "a.zel2", *img);
+        const QString keep = docs / "keep.zel2";
+        std::unique_ptr<TfrmMain> w;
+        if (convert) {
+            // Convert waits with the older file as its source while the document is another one, made by
+            // New from the installed boards.
+            InstallTwoAndTwoBoards();
+            std::vector<uint8_t> older(88456, 0);
+            older[0] = 2;
+            older[2] = 3;
+            WriteBytes(docs / "old.zel2", older);
+            w = MakeWindow();
+            desk.fileNames = {docs / "old.zel2", keep};
+            w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+            w->btnFileNewClick(Button(*w, "btnFileNew"));
+            QVERIFY(Button(*w, "btnConvert")->isEnabled());
+        } else {
+            w = WindowWithDocument(keep, *KeepImage());
+        }
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 12);
+        QCOMPARE(int(g_ZelBuffer.DioDevMap.nNumDevs), 2);
+        g_ZelBuffer.AxisData[9].Vel = 1234.5;
         w->SetModified(1);
-        desk.answers = {platform::IDNO};
-        desk.fileNames = {docs / "missing/new.zel2"};
-        w->btnFileNewClick(Button(*w, "btnFileNew"));
+        const auto before = std::make_unique<TZelData_V2>(g_ZelBuffer);
+        const auto keepFile = ReadBytes(keep);
+        const auto handedOver = fake->lastImage;
+        const long fileSize = w->m_nFileSize;
+        fake->calls.clear();
+        desk.boxes.clear();
+
+        const QString target = docs / (locked ? "locked/new.zel2" : "missing/new.zel2");
+        desk.answers = {platform::IDNO}; // "Save changes?"
+        desk.fileNames = {target};
+        if (locked) {
+            QVERIFY(QDir().mkpath(docs / "locked"));
+            QVERIFY(QFile::setPermissions(docs / "locked", QFile::ReadOwner | QFile::ExeOwner |
+                                                               QFile::ReadGroup | QFile::ExeGroup |
+                                                               QFile::ReadOther | QFile::ExeOther));
+            filetest::OrdinaryUser user({S(docs.dir.path())}); // "locked" stays the test's own
+            if (!user.active())
+                QSKIP("cannot act as an ordinary user");
+            QTest::mouseClick(Button(*w, convert ? "btnConvert" : "btnFileNew"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(Button(*w, convert ? "btnConvert" : "btnFileNew"), Qt::LeftButton);
+        }
 
         QCOMPARE(desk.boxes.size(), size_t(2));
-        CheckFileErrorNaming(desk.boxes[1], docs / "missing/new.zel2");
-        QVERIFY(desk.boxes[1].text.contains(QStringLiteral("No such file or directory")));
-        // The document is reset; path, label, list and buttons keep their state.
-        QVERIFY(SameImage(g_ZelBuffer, *DefaultImage()));
-        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
-        QCOMPARE(LabelText(*w), docs / "a.zel2");
-        QCOMPARE(w->ListView1()->topLevelItemCount(), 4);
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Save changes?"));
+        CheckFileErrorNaming(desk.boxes[1], target);
+        QVERIFY2(desk.boxes[1].text.endsWith(QLatin1Char('\n') + reason), qPrintable(desk.boxes[1].text));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(SameImage(g_ZelBuffer, *before));
+        QVERIFY(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").empty());
+        QVERIFY(fake->lastImage == handedOver);
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), keep);
+        QCOMPARE(LabelText(*w), keep);
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 12);
+        QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QString::fromLatin1(before->AxisData[0].Name));
+        QCOMPARE(w->m_nFileSize, fileSize);
+        QCOMPARE(Button(*w, "btnConvert")->isEnabled(), convert);
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
-        QVERIFY(!QFile::exists(docs / "missing/new.zel2"));
+        QCOMPARE(ReadBytes(keep), keepFile);
+
+        QTest::mouseClick(Button(*w, "btnFileSave"), Qt::LeftButton);
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        QCOMPARE(ReadBytes(keep), FileBytesOf(*before));
+        QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
     }
 
     // The save question of New and Open: asked only with unsaved changes; Yes saves first, No does not;

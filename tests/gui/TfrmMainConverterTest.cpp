@@ -1,5 +1,9 @@
 // Convert: an older-layout file opened (navigation blocked) is written in the current layout, the
-// result is reported, read back, and ends the blocked state.
+// result is reported, becomes the document, and ends the blocked state.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileConditions.h"
 #include "TfrmMainFixture.h"
 #include "axispages/TfrmMotSetGen.h"
 #include "document/Converter.h"
@@ -85,10 +89,9 @@ private slots:
         desk.fileNames = {docs / "new.zel2"};
         fake->calls.clear();
         QTest::mouseClick(Button(*w, "btnConvert"), Qt::LeftButton);
-        // The emptied maps first, then the converted ones.
+        // The converted maps reach the library once, after the result was written.
         QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
-                 (std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)",
-                                           "qmxAdvInitFromZelBuffer_MapOnly(2)"}));
+                 std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)"});
         QCOMPARE(std::memcmp(fake->lastImage.data(), &g_ZelBuffer, sizeof g_ZelBuffer), 0);
 
         QCOMPARE(desk.dialogs.size(), size_t(1));
@@ -148,7 +151,7 @@ private slots:
                             [](uint8_t b) { return b == 0; }));
         QCOMPARE(w->m_nFileSize, 88652L);
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
-        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").size(), size_t(2));
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").size(), size_t(1));
         w->CategoryButtons1()->setCurrentItem(Item(*w, 2, 0));
         QCOMPARE(desk.boxes.size(), size_t(1));
     }
@@ -230,6 +233,45 @@ private slots:
         QVERIFY(desk.boxes[0].text.contains(docs / "old.zel2"));
         QVERIFY(!QFile::exists(docs / "new.zel2"));
         checkUnchanged();
+    }
+
+    // A destination the user may write but not read: the conversion is written, and the document is taken
+    // from the bytes written, without reading the file back.
+    void destinationTheUserMayNotReadIsStillOpened() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        const auto older = OlderFile();
+        auto w = WindowWithOlderFile(desk, docs / "old.zel2", older);
+        const QString dst = docs / "writeonly.zel2";
+        WriteBytes(dst, {1, 2, 3});
+        QVERIFY(QFile::setPermissions(dst, QFile::WriteOwner));
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(S(dst).c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId), 0);
+        fake->calls.clear();
+        desk.fileNames = {dst};
+        {
+            filetest::OrdinaryUser user({S(docs.dir.path())});
+            if (!user.active())
+                QSKIP("cannot act as an ordinary user");
+            QVERIFY(!QFile(dst).open(QIODevice::ReadOnly));
+            w->btnConvertClick(Button(*w, "btnConvert"));
+        }
+
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Conversion success!"));
+        const auto result = ReadBytes(dst);
+        QCOMPARE(result, ConvertOlderLayout(older, nullptr));
+        auto expected = DefaultImage();
+        LoadZelBytes(result, *expected);
+        QVERIFY(SameImage(g_ZelBuffer, *expected));
+        QCOMPARE(QString::fromLatin1(g_ZelBuffer.AxisData[0].Name), QStringLiteral("Converted"));
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), dst);
+        QCOMPARE(LabelText(*w), dst);
+        QCOMPARE(w->m_nFileSize, 88652L);
+        QVERIFY(!Button(*w, "btnConvert")->isEnabled());
+        QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("Converted"));
+        QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly"),
+                 std::vector<std::string>{"qmxAdvInitFromZelBuffer_MapOnly(2)"});
     }
 
     void sourceThatNoLongerHasTheOlderLayoutIsRefused() {

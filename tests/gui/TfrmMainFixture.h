@@ -24,6 +24,8 @@
 #include "mainwindow/LibraryCalls.h"
 #include "mainwindow/TfrmMain.h"
 #include "mainwindow/ZelConfig.h"
+#include "motionlib/QmxBinding.h"
+#include "platform/Library.h"
 #include "platform/Platform.h"
 
 namespace mainwin_test {
@@ -44,6 +46,30 @@ inline void UseRealLibrary(const char* name) {
     UsePrivateSystemDirectory(name);
     ::unsetenv("QMXSDK_SIM_BOARDS");
     libcall::SetBinder({}); // the program's own binding: libQmxSDK.so beside the test
+}
+
+// The stand-in library's own controls (its header cannot be included here: its entry points carry the
+// names of the program's binding variables). A text: the journal of calls, or the messages recorded.
+inline std::string ReadLibraryText(const char* entry) {
+    using TextFn = int (*)(char*, int);
+    auto fn = reinterpret_cast<TextFn>(platform::GetProcAddress(g_hQmxDll, entry));
+    if (!fn)
+        return "<missing " + std::string(entry) + ">";
+    std::string text(static_cast<size_t>(fn(nullptr, 0)) + 1, '\0');
+    fn(text.data(), static_cast<int>(text.size()));
+    text.resize(text.size() - 1);
+    return text;
+}
+inline std::string Journal() {
+    return ReadLibraryText("qmxSimGetJournal");
+}
+// Empties the journal and the recorded messages.
+inline void ClearJournal() {
+    reinterpret_cast<void (*)()>(platform::GetProcAddress(g_hQmxDll, "qmxSimClearJournal"))();
+}
+// The library's message for a failure is recorded (qmxSimGetShownErrors) instead of shown in a box.
+inline void RecordLibraryMessages() {
+    reinterpret_cast<void (*)(int)>(platform::GetProcAddress(g_hQmxDll, "qmxSimRecordErrShow"))(1);
 }
 
 inline QString DefaultDocumentPath() {

@@ -15,30 +15,9 @@ using namespace mainwin_test;
 
 namespace {
 
-// The simulator's own controls (the library's header cannot be included here: its entry points carry
-// the names of the program's binding variables).
-using TextFn = int (*)(char*, int);
-using VoidFn = void (*)();
 using GetPropertyFn = int (*)(int, int, int*);
 
-std::string ReadText(const char* entry) {
-    auto fn = reinterpret_cast<TextFn>(platform::GetProcAddress(g_hQmxDll, entry));
-    if (!fn)
-        return "<missing " + std::string(entry) + ">";
-    std::string text(static_cast<size_t>(fn(nullptr, 0)) + 1, '\0');
-    fn(text.data(), static_cast<int>(text.size()));
-    text.resize(text.size() - 1);
-    return text;
-}
-
-std::string Journal() {
-    return ReadText("qmxSimGetJournal");
-}
-
-void ClearJournal() {
-    reinterpret_cast<VoidFn>(platform::GetProcAddress(g_hQmxDll, "qmxSimClearJournal"))();
-}
-
+// What the boards hold for a signal property of an axis (the simulator's own control).
 int BoardValue(int axis, int property) {
     int value = -100;
     reinterpret_cast<GetPropertyFn>(platform::GetProcAddress(g_hQmxDll, "qmxSimGetMioProperty"))(

@@ -150,6 +150,7 @@ TEST(ConvertOlderFile, WritesTheConversion) {
     EXPECT_EQ(r.status, ConvertStatus::Ok);
     EXPECT_EQ(r.okCount, 71);
     EXPECT_EQ(ReadAll(dir / "new.zel2"), Expected(src));
+    EXPECT_EQ(r.written, Expected(src)); // what the caller takes as the result, unread
     EXPECT_EQ(ReadAll(dir / "old.zel2"), src);
 }
 
