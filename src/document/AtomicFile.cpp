@@ -118,9 +118,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 // Removes the hidden temporary files that killed saves left in the folder: only names of exactly our
-// pattern, regular files of this user that no running save holds locked. Whatever cannot be examined or
-// removed stays.
-void RemoveStaleTemporaries(int dirFd) {
+// pattern, regular files of this user that no running save holds locked, and never the target itself.
+// Whatever cannot be examined or removed stays.
+void RemoveStaleTemporaries(int dirFd, const std::string& target) {
     const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0)
         return;
@@ -131,7 +131,7 @@ void RemoveStaleTemporaries(int dirFd) {
     }
     const uid_t me = ::geteuid();
     while (const dirent* e = ::readdir(list)) {
-        if (!IsTempName(e->d_name))
+        if (!IsTempName(e->d_name) || e->d_name == target)
             continue;
         // Examined by its name first, so that nothing but a regular file is ever opened.
         struct stat named {};
@@ -164,8 +164,8 @@ int CreateNamedTemp(int dirFd, std::string& name) {
         }
         // Another save may have taken the new name for a stale one between its creation and the lock:
         // then it is removed, and another name is taken.
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         if (Lock(fd) && ::fstat(fd, &opened) == 0 &&
             ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
             return fd;
@@ -401,7 +401,7 @@ bool WriteFileAtomic(const std::string& requestedPath, std::span<const std::span
     if (t.exists && ::faccessat(dirFd.fd, base.c_str(), W_OK, AT_EACCESS) != 0)
         return fail(errno);
 
-    RemoveStaleTemporaries(dirFd.fd);
+    RemoveStaleTemporaries(dirFd.fd, base);
 
     const Writer writer(t, parts, ops);
     Outcome o;

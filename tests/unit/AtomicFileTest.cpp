@@ -147,6 +147,16 @@ TEST(WriteFileAtomic, KeepsTheModeOfTheFileItReplaces) {
     }
 }
 
+std::size_t g_writeBudget = 0;
+ssize_t WriteUntilFull(int fd, const void* buf, std::size_t count) {
+    if (g_writeBudget == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t n = std::min(count, g_writeBudget);
+    g_writeBudget -= n;
+    return ::write(fd, buf, n);
+}
 // A save killed at one of its steps: the n-th call of one operation raises SIGKILL.
 enum class Op { Write, Fsync, Close, Rename };
 Op g_killOp = Op::Write;
@@ -276,6 +286,15 @@ TEST(WriteFileAtomic, RemovesOnlyItsOwnStaleTemporaryFiles) {
         names.erase(".ZelBuilder-Other1");
     EXPECT_EQ(names, expected);
     EXPECT_EQ(ReadAll(dir / "doc.zel2"), kNew);
+
+    // A file of the user's that has such a name is not taken away by its own save: one that fails
+    // leaves it as it was.
+    make(".ZelBuilder-Mine12");
+    g_writeBudget = 0;
+    WriteOps full = DefaultWriteOps();
+    full.write = &WriteUntilFull;
+    EXPECT_FALSE(Write(dir / ".ZelBuilder-Mine12", nullptr, full));
+    EXPECT_EQ(ReadAll(dir / ".ZelBuilder-Mine12"), kOld);
 }
 
 // What a file is beyond its bytes.
@@ -485,16 +504,6 @@ TEST(WriteFileAtomic, WritesInPlaceOnlyWhereTheFolderRefusesTheReplacement) {
     ::chmod(dir.path().c_str(), 0700);
 }
 
-std::size_t g_writeBudget = 0;
-ssize_t WriteUntilFull(int fd, const void* buf, std::size_t count) {
-    if (g_writeBudget == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const std::size_t n = std::min(count, g_writeBudget);
-    g_writeBudget -= n;
-    return ::write(fd, buf, n);
-}
 int FailingFsync(int fd) {
     if (::fsync(fd) == 0)
         errno = EIO;
