@@ -103,8 +103,8 @@ public:
     // Whether Open or the converter has read a file: an empty file read is of the older layout too.
     bool m_bFileRead = false;
     // Whether the image holds the bytes of an older-layout file (read by Open or by the converter's
-    // read-back): then Save, Save As and Apply All refuse. New gives a current document and ends it, while
-    // the navigation stays blocked as long as m_nFileSize says so.
+    // read-back): then Save, Save As, Apply All, Code and Code All refuse. New gives a current document
+    // and ends it, while the navigation stays blocked as long as m_nFileSize says so.
     bool m_bOlderImage = false;
     // The converter's source: the last file that Open found not to be of the current layout.
     std::string m_strConvSrcPath;

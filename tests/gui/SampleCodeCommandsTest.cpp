@@ -6,9 +6,16 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
+#include "FileConditions.h"
 #include "GuiSupport.h"
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
@@ -191,45 +198,147 @@ private slots:
         QCOMPARE(ReadSampleCode(), Sections({{CodeSection::EventMask, 0}}));
     }
 
-    void aFileThatCannotBeCreatedIsReported() {
+    // Code and Code All where "SampleCode.cpp" cannot be made: the system's text, then the file's full
+    // path and the reason; nothing is opened.
+    void aFileThatCannotBeCreatedIsReportedWithItsPathAndReason() {
+        struct Case {
+            const char* name;
+            bool (*make)(); // in the current folder
+            const char* reason;
+            bool madeTheFile; // what make() made is named "SampleCode.cpp"
+        };
+        const Case cases[] = {
+            {"a folder in its place", [] { return QDir().mkdir(QStringLiteral("SampleCode.cpp")); },
+             "Is a directory", true},
+            {"a socket in its place",
+             [] {
+                 const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                 sockaddr_un addr{};
+                 addr.sun_family = AF_UNIX;
+                 std::strcpy(addr.sun_path, "SampleCode.cpp");
+                 const bool bound = ::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                 ::close(sock);
+                 return bound;
+             },
+             "Not a regular file", true},
+            {"a folder the user may not write", [] { return ::chmod(".", 0555) == 0; }, "Permission denied",
+             false},
+            {"a file the user may not write",
+             [] {
+                 QFile f(QStringLiteral("SampleCode.cpp"));
+                 return f.open(QIODevice::WriteOnly) && f.write("kept") == 4 &&
+                        f.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             },
+             "Permission denied", true},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            QVERIFY(QDir::setCurrent(folder.path()));
+            const auto back = qScopeGuard([&] {
+                ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+                QDir::setCurrent(m_dir.path());
+            });
+            QVERIFY2(c.make(), c.name);
+            const QByteArray before = ReadSampleCode().c_str();
+            ScriptedDesktop desk;
+            TfrmMain w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            DefineAxes(1);
+            ShowPage(w, Basic, 0);
+            {
+                // Run as root, the commands act as an ordinary user, for whom permissions bind.
+                filetest::OrdinaryUser user({m_dir.path().toStdString(), folder.path().toStdString()});
+                QVERIFY(user.active());
+                Click(w, "btnCode");
+                Click(w, "btnCodeAll");
+            }
+            QCOMPARE(desk.boxes.size(), size_t(2));
+            const QString full = QDir(folder.path()).absoluteFilePath(QStringLiteral("SampleCode.cpp"));
+            for (const RecordedBox& box : desk.boxes) {
+                QCOMPARE(box.text, QStringLiteral("Fail to create temporary file\n\"%1\"\n%2")
+                                       .arg(full, QString::fromLatin1(c.reason)));
+                QCOMPARE(box.caption, QStringLiteral("File Error"));
+                QVERIFY(box.icon == platform::Icon::Stop);
+                QVERIFY(box.buttons == platform::Buttons::OK);
+            }
+            QVERIFY(desk.editorOpened.empty());
+            QCOMPARE(QByteArray(ReadSampleCode().c_str()), before);
+            QCOMPARE(QDir(folder.path())
+                         .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                     c.madeTheFile ? QStringList{QStringLiteral("SampleCode.cpp")} : QStringList());
+        }
+    }
+
+    // A FIFO in the file's place is refused at once: nothing waits for a reader. The commands run in a
+    // child process with a time limit, so that a wait fails the test instead of hanging it.
+    void aFifoInTheFilesPlaceIsRefusedAtOnce() {
+        QVERIFY(filetest::MakeFifo("SampleCode.cpp"));
+        const auto removeFifo = qScopeGuard([] { QFile::remove(QStringLiteral("SampleCode.cpp")); });
         ScriptedDesktop desk;
         TfrmMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DefineAxes(1);
         ShowPage(w, Basic, 0);
-        // A folder in the file's place cannot be opened for writing, whoever runs the test.
-        QVERIFY(QDir().mkdir(QStringLiteral("SampleCode.cpp")));
-        Click(w, "btnCode");
-        Click(w, "btnCodeAll");
-        QVERIFY(QDir().rmdir(QStringLiteral("SampleCode.cpp")));
-        QCOMPARE(desk.boxes.size(), size_t(2));
-        for (const RecordedBox& box : desk.boxes) {
-            QCOMPARE(box.text, QStringLiteral("Fail to create temporary file"));
-            QCOMPARE(box.caption, QStringLiteral("File Error"));
-            QVERIFY(box.icon == platform::Icon::Stop);
-            QVERIFY(box.buttons == platform::Buttons::OK);
-        }
-        QVERIFY(desk.editorOpened.empty());
+        const QString expected = QStringLiteral("Fail to create temporary file\n\"%1\"\nNot a regular file")
+                                     .arg(QDir::current().absoluteFilePath(QStringLiteral("SampleCode.cpp")));
+        const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(5), [&] {
+            // The child has no painting threads: it paints nothing.
+            w.setUpdatesEnabled(false);
+            Click(w, "btnCode");
+            Click(w, "btnCodeAll");
+            if (desk.boxes.size() != 2 || !desk.editorOpened.empty())
+                return 1;
+            for (const RecordedBox& box : desk.boxes)
+                if (box.text != expected || box.caption != QStringLiteral("File Error"))
+                    return 2;
+            return 0;
+        });
+        QVERIFY2(run.finished, "Code waited on the FIFO");
+        QCOMPARE(run.exitCode, 0);
+        struct stat st {};
+        QCOMPARE(::lstat("SampleCode.cpp", &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QCOMPARE(
+            QDir::current().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("SampleCode.cpp")});
     }
 
-    void aFileCutShortIsReportedAndNotOpened() {
-        // Writes into /dev/full fail as on a full disk.
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("SampleCode.cpp")));
+    void aFileCutShortIsReportedNotOpenedAndThePreviousOneKept() {
+        // Writes beyond the process's file-size limit fail as on a full disk.
+        {
+            QFile old(QStringLiteral("SampleCode.cpp"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("previous");
+        }
         ScriptedDesktop desk;
         TfrmMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DefineAxes(2);
         ShowPage(w, Basic, 0);
-        Click(w, "btnCodeAll");
-        QVERIFY(QFile::remove(QStringLiteral("SampleCode.cpp")));
+        {
+            rlimit old{};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = old;
+            small.rlim_cur = 1000;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            Click(w, "btnCodeAll");
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldSignal);
+        }
         QCOMPARE(desk.boxes.size(), size_t(1));
-        QCOMPARE(desk.boxes[0].text,
-                 QStringLiteral("Fail to write \"SampleCode.cpp\": No space left on device"));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to write \"SampleCode.cpp\": File too large"));
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
         QVERIFY(desk.boxes[0].icon == platform::Icon::Stop);
         QVERIFY(desk.editorOpened.empty());
+        QCOMPARE(ReadSampleCode(), std::string("previous"));
+        QCOMPARE(
+            QDir::current().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("SampleCode.cpp")});
     }
 
     // Where the desktop cannot open the file, a box tells where it was written.

@@ -373,19 +373,26 @@ private slots:
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
 
-        // Saving, saving as or applying the unconverted bytes is refused.
+        // Saving, saving as, applying or writing code from the unconverted bytes is refused.
         desk.boxes.clear();
         desk.fileNames = {docs / "copy.zel2"};
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(docs.dir.path())); // where the sample code would go
         w->btnFileSaveClick(Button(*w, "btnFileSave"));
         w->btnFileSaveAsClick(Button(*w, "btnFileSaveAs"));
         w->btnApplyAllClick(Button(*w, "btnApplyAll"));
-        QCOMPARE(desk.boxes.size(), size_t(3));
+        w->btnCodeClick(Button(*w, "btnCode"));
+        w->btnCodeAllClick(Button(*w, "btnCodeAll"));
+        QDir::setCurrent(cwd);
+        QCOMPARE(desk.boxes.size(), size_t(5));
         for (const auto& box : desk.boxes)
             CheckBox(box, QStringLiteral("Convert to 64bit ZEL file first."), QStringLiteral("Information"),
                      platform::Icon::Information);
         QCOMPARE(desk.dialogs.size(), size_t(1)); // only Open's
         QCOMPARE(ReadBytes(docs / "old.zel2"), older);
         QVERIFY(!QFile::exists(docs / "copy.zel2"));
+        QVERIFY(!QFile::exists(docs / "SampleCode.cpp"));
+        QVERIFY(desk.editorOpened.empty());
 
         // New does not end the blocked state; Convert stays enabled with the older file as its source.
         desk.boxes.clear();
@@ -399,8 +406,8 @@ private slots:
         QCOMPARE(desk.boxes.back().text, QStringLiteral("Convert to 64bit ZEL file first."));
     }
 
-    // New after an older-layout file gives a current document: the refusal of Save, Save As and Apply All
-    // ends there, while the navigation stays blocked.
+    // New after an older-layout file gives a current document: the refusal of Save, Save As, Apply All and
+    // the sample code ends there, while the navigation stays blocked.
     void newAfterAnOlderFileCanBeSavedAndApplied() {
         ScriptedDesktop desk;
         DocDir docs;
@@ -425,6 +432,12 @@ private slots:
         QCOMPARE(ReadBytes(docs / "copy.zel2"), FileBytesOf(g_ZelBuffer));
         w->btnApplyAllClick(Button(*w, "btnApplyAll"));
         QCOMPARE(fake->Calls("qmxAdvInitFromZelBuffer").size(), size_t(1));
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(docs.dir.path()));
+        w->btnCodeAllClick(Button(*w, "btnCodeAll"));
+        QDir::setCurrent(cwd);
+        QVERIFY(QFile::exists(docs / "SampleCode.cpp"));
+        QCOMPARE(desk.editorOpened.size(), size_t(1));
         QCOMPARE(desk.boxes.size(), size_t(1));
         QCOMPARE(desk.boxes[0].text, QStringLiteral("All ZEL properties are applied successfully!"));
         QCOMPARE(ReadBytes(docs / "old.zel2"), older);
@@ -651,6 +664,20 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
         QCOMPARE(LabelText(*w), docs / "a.zel2");
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+
+        // A FIFO is refused by Save As in the words Open uses for it.
+        QVERIFY(filetest::MakeFifo(S(docs / "fifo.zel2")));
+        desk.boxes.clear();
+        desk.answers = {platform::IDNO};
+        desk.fileNames = {docs / "fifo.zel2", docs / "fifo.zel2"};
+        w->btnFileSaveAsClick(nullptr);
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        QCOMPARE(desk.boxes.size(), size_t(3)); // the save question of Open between the two
+        QCOMPARE(desk.boxes[0].text,
+                 QStringLiteral("Fail to write \"%1\"!\nNot a regular file").arg(docs / "fifo.zel2"));
+        QCOMPARE(desk.boxes[2].text,
+                 QStringLiteral("Fail to open \"%1\"!\nNot a regular file").arg(docs / "fifo.zel2"));
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
     }
 
     void aPathTooLongForTheDocumentIsRefused() {

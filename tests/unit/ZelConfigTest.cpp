@@ -51,6 +51,29 @@ TEST(WriteCfgFile, ConfigurationTheUserMayNotWriteIsLeftAsItWas) {
     EXPECT_EQ(ReadAll(dir / "c.cfg"), before);
 }
 
+TEST(WriteCfgFile, WritableConfigurationInAProgramFolderTheUserMayNotWriteIsWritten) {
+    // The program folder refuses a new file, the configuration in it may be written: it is written in
+    // place.
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "prog").c_str(), 0755), 0);
+    const std::string cfg = dir / "prog/ZelBuilder.cfg";
+    ASSERT_TRUE(WriteCfgFile(cfg, "/first.zel2"));
+    ASSERT_EQ(::chmod(cfg.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir / "prog").c_str(), 0555), 0);
+    {
+        filetest::OrdinaryUser user({dir.path().string()});
+        if (!user.active())
+            GTEST_SKIP() << "cannot act as an ordinary user";
+        std::string reason;
+        EXPECT_TRUE(WriteCfgFile(cfg, "/second.zel2", &reason)) << reason;
+    }
+    char path[260] = "";
+    ASSERT_TRUE(ReadCfgFile(cfg, path));
+    EXPECT_STREQ(path, "/second.zel2");
+    EXPECT_EQ(ReadAll(cfg).size(), 17048u);
+    ::chmod((dir / "prog").c_str(), 0755);
+}
+
 TEST(ReadCfgFile, RestoresThePathWrittenBefore) {
     TempDir dir;
     ASSERT_TRUE(WriteCfgFile(dir / "c.cfg", "/data/axis.zel2"));
