@@ -7,8 +7,8 @@
 #include "document/Text8.h"
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
-#include "platform/PageEvents.h"
 #include "platform/FormLook.h"
+#include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "ui_TfrmMotSetGen.h"
 

@@ -50,7 +50,8 @@ QString FittedLines(const QString& text, const QFont& font, const QRect& room) {
         return {};
     const QString joined = lines.join(QLatin1Char('\n'));
     // Measured as the label measures its text.
-    const QSize need = fm.boundingRect(0, 0, room.width(), 2000, Qt::AlignLeft | Qt::AlignVCenter, joined).size();
+    const QSize need =
+        fm.boundingRect(0, 0, room.width(), 2000, Qt::AlignLeft | Qt::AlignVCenter, joined).size();
     return need.width() <= room.width() && need.height() <= room.height() ? joined : QString();
 }
 
@@ -103,9 +104,9 @@ void SetGlyph(QAbstractButton* button, QStyle::StandardPixmap kind) {
     const int caption = button->text().isEmpty()
                             ? 0
                             : button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 4;
-    const int side = std::min({style->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, button),
-                               button->width() - 2 * frame - margin - caption,
-                               button->height() - 2 * frame - margin});
+    const int side =
+        std::min({style->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, button),
+                  button->width() - 2 * frame - margin - caption, button->height() - 2 * frame - margin});
     button->setIconSize(QSize(side, side));
 }
 

@@ -2,9 +2,14 @@
 // keeps its texts whole at the desktop's font and at larger ones, and a long speed unit shows whole
 // beside its edit, or cut short with the whole unit in the label's tool tip.
 #include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
+#include <algorithm>
 
 #include "AxisPageSupport.h"
 #include "GuiSupport.h"
@@ -44,6 +49,44 @@ private:
     QFont m_desktop;
 };
 
+// The windows the program makes at its start, with eight axes and each page shown once through the
+// navigation (the advanced page sets its tabs up at its first show).
+struct AllWindows {
+    InstalledFake fake{8};
+    ScriptedDesktop desk;
+    TStartupWindows windows;
+    QList<QWidget*> forms;
+
+    AllWindows() {
+        TfrmMain& w = windows.window;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&w);
+        AxisPageRig::DefineAxes(8);
+        QTreeWidget* nav = w.CategoryButtons1();
+        for (int c = 0; c < nav->topLevelItemCount(); ++c)
+            for (int i = 0; i < nav->topLevelItem(c)->childCount(); ++i)
+                nav->setCurrentItem(nav->topLevelItem(c)->child(i));
+        forms = {&w,
+                 w.m_frmMotDevMap,
+                 w.m_frmDioDevMap,
+                 w.m_frmTitleMot,
+                 w.m_frmMotSetGen,
+                 w.m_frmMotSetBasic,
+                 w.m_frmMotSetHome,
+                 w.m_frmMotSetSpeed,
+                 w.m_frmMotSetEvent,
+                 w.m_frmMotSetAdv,
+                 w.m_frmDiLogic,
+                 w.m_frmDoLogic,
+                 &windows.motProdList,
+                 &windows.dioProdList,
+                 &windows.qx834Axes,
+                 &windows.qx834Dios,
+                 &windows.about};
+    }
+};
+
 void DesktopFontRows() {
     QTest::addColumn<qreal>("points");
     QTest::newRow("desktop font") << qreal(0);
@@ -63,52 +106,70 @@ private slots:
     }
     void cleanupTestCase() { mainwin_test::RemovePrivateSystemDirectory(); }
 
-    // Every window the program makes, each page shown once through the navigation (the advanced page
-    // sets its tabs up then), reads whole; the forms' font does not follow the desktop's.
+    // Every window the program makes reads whole; the forms' font does not follow the desktop's.
     void everyFormReadsWholeAtAnyDesktopFont_data() { DesktopFontRows(); }
     void everyFormReadsWholeAtAnyDesktopFont() {
         QFETCH(qreal, points);
         const DesktopFont desktop(points);
-        InstalledFake fake(8);
-        ScriptedDesktop desk;
-        TStartupWindows windows;
-        TfrmMain& w = windows.window;
-        mainwin_test::Timer(w)->stop();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        AxisPageRig::DefineAxes(8);
-        QTreeWidget* nav = w.CategoryButtons1();
-        for (int c = 0; c < nav->topLevelItemCount(); ++c)
-            for (int i = 0; i < nav->topLevelItem(c)->childCount(); ++i)
-                nav->setCurrentItem(nav->topLevelItem(c)->child(i));
-
-        const QList<QWidget*> forms{
-            &w,
-            w.m_frmMotDevMap,
-            w.m_frmDioDevMap,
-            w.m_frmTitleMot,
-            w.m_frmMotSetGen,
-            w.m_frmMotSetBasic,
-            w.m_frmMotSetHome,
-            w.m_frmMotSetSpeed,
-            w.m_frmMotSetEvent,
-            w.m_frmMotSetAdv,
-            w.m_frmDiLogic,
-            w.m_frmDoLogic,
-            &windows.motProdList,
-            &windows.dioProdList,
-            &windows.qx834Axes,
-            &windows.qx834Dios,
-            &windows.about,
-        };
+        AllWindows all;
         QStringList cut;
-        for (QWidget* form : forms) {
+        for (QWidget* form : all.forms)
+            cut << CutTexts(form); // the main window's texts include its pages'
+        cut.removeDuplicates();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        for (QWidget* form : all.forms) {
             QCOMPARE(form->font().family(), QStringLiteral("Arial"));
             QCOMPARE(form->font().pointSizeF(), 8.0);
-            for (const QString& text : CutTexts(form))
-                cut << form->objectName() + QStringLiteral(" ") + text;
         }
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
+    // The style's margins: a glyph and its caption keep them inside their button, a control inside a
+    // frame stays off its top line and sides, a header's captions keep them within their sections.
+    void everythingKeepsTheStylesMargins_data() { DesktopFontRows(); }
+    void everythingKeepsTheStylesMargins() {
+        QFETCH(qreal, points);
+        const DesktopFont desktop(points);
+        AllWindows all;
+        QStringList touching;
+        for (QWidget* form : all.forms) {
+            for (QPushButton* b : form->findChildren<QPushButton*>()) {
+                QStyle* style = b->style();
+                const int frame =
+                    style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) +
+                    (b->autoDefault() ? style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b)
+                                      : 0);
+                const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+                const QRect room = b->rect().adjusted(frame, frame, -frame, -frame);
+                const QSize caption = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+                const QSize glyph = b->icon().isNull() ? QSize(0, 0) : b->iconSize();
+                const QSize need(caption.width() + glyph.width() + (glyph.width() ? 4 : 0) + margin,
+                                 std::max(caption.height(), glyph.height()) + margin);
+                if (need.width() > room.width() || need.height() > room.height())
+                    touching << b->objectName();
+            }
+            for (QGroupBox* g : form->findChildren<QGroupBox*>()) {
+                QStyleOptionGroupBox opt;
+                opt.initFrom(g);
+                opt.text = g->title();
+                opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+                const QRect inside =
+                    g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
+                for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (!inside.contains(c->geometry()))
+                        touching << c->objectName() + QStringLiteral(" in ") + g->objectName();
+            }
+            for (QHeaderView* h : form->findChildren<QHeaderView*>()) {
+                if (h->isHidden())
+                    continue;
+                for (int i = 0; i < h->count(); ++i)
+                    if (h->sectionSize(i) < h->sectionSizeHint(i))
+                        touching << QStringLiteral("%1 header section %2")
+                                        .arg(h->parentWidget()->objectName())
+                                        .arg(i);
+            }
+        }
+        touching.removeDuplicates();
+        QVERIFY2(touching.isEmpty(), qPrintable(touching.join(QStringLiteral(" | "))));
     }
 
     // The unit field holds up to 30 bytes. Its longest units show whole beside the edits of the home and
