@@ -12,6 +12,7 @@
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "platform/FormLook.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
@@ -162,9 +163,9 @@ void TAxisPage::ShowChecked(QCheckBox* box, bool checked) {
 
 void TAxisPage::ShowSpeedUnit(QLabel* label, const TZelAxisData& rec, bool perSecond) {
     const QString unit = platform::FromLocal8Bit(rec.SpeedUnit, sizeof rec.SpeedUnit);
-    label->setText(perSecond ? QStringLiteral("(%1)/sec").arg(unit) : unit);
+    platform::ShowFitted(label, perSecond ? QStringLiteral("(%1)/sec").arg(unit) : unit);
 }
 
 void TAxisPage::SetApplyGlyph(QPushButton* button) {
-    button->setIcon(platform::StandardIcon(QStyle::SP_DialogApplyButton));
+    platform::SetGlyph(button, QStyle::SP_DialogApplyButton);
 }

@@ -92,7 +92,8 @@ protected:
     static void ShowReal(QLineEdit* edit, double value); // "%0.16G"
     static void ShowInt(QLineEdit* edit, int value);     // "%d"
     static void ShowChecked(QCheckBox* box, bool checked);
-    // The axis's speed unit, or "(unit)/sec" beside an acceleration.
+    // The axis's speed unit, or "(unit)/sec" beside an acceleration; a long unit on two lines, in a
+    // smaller size or cut short with the whole text in the label's tool tip (platform::ShowFitted).
     static void ShowSpeedUnit(QLabel* label, const TZelAxisData& rec, bool perSecond);
     // Puts the apply glyph on a button.
     static void SetApplyGlyph(QPushButton* button);

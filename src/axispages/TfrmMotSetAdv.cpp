@@ -6,6 +6,7 @@
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
 #include "ui_TfrmMotSetAdv.h"
@@ -33,7 +34,7 @@ TfrmMotSetAdv::TfrmMotSetAdv(QWidget* owner)
     for (QPushButton* b : {ui->btnLtcApply, ui->btnClrApply, ui->btnDrApply, ui->btnSdApply, ui->btnStaApply,
                            ui->btnSvonApply})
         SetApplyGlyph(b);
-    ui->btnErcOutput->setIcon(platform::StandardIcon(QStyle::SP_MediaPlay));
+    platform::SetGlyph(ui->btnErcOutput, QStyle::SP_MediaPlay);
 
     using Page = TfrmMotSetAdv;
     connect(ui->TabSet1, &QTabBar::currentChanged, this, &Page::TabSet1Change);

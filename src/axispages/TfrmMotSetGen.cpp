@@ -1,6 +1,5 @@
 #include "axispages/TfrmMotSetGen.h"
 
-#include <QFontDatabase>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QStyle>
@@ -8,6 +7,7 @@
 #include "document/Text8.h"
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/FormLook.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "ui_TfrmMotSetGen.h"
@@ -41,8 +41,7 @@ TfrmMotSetGen::TfrmMotSetGen(QWidget* owner) : QWidget(owner), ui(std::make_uniq
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    ui->edtDlogFile->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui->btnDlogBrowse->setIcon(platform::StandardIcon(QStyle::SP_DialogSaveButton));
+    platform::SetGlyph(ui->btnDlogBrowse, QStyle::SP_DialogSaveButton);
 
     ui->spinAscInterval->SetRange(10, 1000);
     ui->spinAscInterval->SetIncrement(1);

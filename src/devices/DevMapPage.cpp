@@ -20,6 +20,7 @@
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "platform/FormLook.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
@@ -205,11 +206,11 @@ template <class Map> void TDevMapPage<Map>::Bind(const Controls& controls) {
     const QIcon picture = platform::StandardIcon(QStyle::SP_DriveHDIcon);
     m_ui.Image1->setPixmap(picture.pixmap(pictureSize, pictureSize));
     m_ui.Image2->setPixmap(picture.pixmap(pictureSize, pictureSize));
-    m_ui.btnReset->setIcon(platform::StandardIcon(QStyle::SP_BrowserReload));
-    m_ui.btnAdd->setIcon(platform::StandardIcon(QStyle::SP_FileDialogNewFolder));
-    m_ui.btnDelete->setIcon(platform::StandardIcon(QStyle::SP_TrashIcon));
-    m_ui.btnUp->setIcon(platform::StandardIcon(QStyle::SP_ArrowUp));
-    m_ui.btnDown->setIcon(platform::StandardIcon(QStyle::SP_ArrowDown));
+    platform::SetGlyph(m_ui.btnReset, QStyle::SP_BrowserReload);
+    platform::SetGlyph(m_ui.btnAdd, QStyle::SP_FileDialogNewFolder);
+    platform::SetGlyph(m_ui.btnDelete, QStyle::SP_TrashIcon);
+    platform::SetGlyph(m_ui.btnUp, QStyle::SP_ArrowUp);
+    platform::SetGlyph(m_ui.btnDown, QStyle::SP_ArrowDown);
 
     connect(m_ui.btnReset, &QAbstractButton::clicked, this, [this] { btnResetClick(); });
     connect(m_ui.btnAdd, &QAbstractButton::clicked, this, [this] { btnAddClick(); });

@@ -11,6 +11,7 @@
 #include "devices/TfrmDioDevMap.h"
 #include "devices/TfrmQx834Dios.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "platform/ReportList.h"
 #include "ui_TfrmDioProdList.h"
@@ -51,8 +52,9 @@ constexpr DioRow kRows[] = {
 
 TfrmDioProdList::TfrmDioProdList(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmDioProdList>()) {
+    platform::UseFormFont(this);
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogCloseButton));
+    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogCloseButton);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     platform::ShowGridLines(ui->ListView1);
     ui->ListView1->viewport()->installEventFilter(this);

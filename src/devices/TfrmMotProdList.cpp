@@ -11,6 +11,7 @@
 #include "devices/TfrmMotDevMap.h"
 #include "devices/TfrmQx834Axes.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "platform/ReportList.h"
 #include "ui_TfrmMotProdList.h"
@@ -35,8 +36,9 @@ constexpr MotRow kRows[] = {
 
 TfrmMotProdList::TfrmMotProdList(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmMotProdList>()) {
+    platform::UseFormFont(this);
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogCloseButton));
+    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogCloseButton);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     platform::ShowGridLines(ui->ListView1);
     ui->ListView1->viewport()->installEventFilter(this);

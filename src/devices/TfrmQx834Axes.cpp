@@ -6,15 +6,17 @@
 #include <QStyle>
 
 #include "devices/DialogPlacement.h"
+#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "ui_TfrmQx834Axes.h"
 
 TfrmQx834Axes* frmQx834Axes = nullptr;
 
 TfrmQx834Axes::TfrmQx834Axes(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmQx834Axes>()) {
+    platform::UseFormFont(this);
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogOkButton));
-    ui->BitBtn2->setIcon(platform::StandardIcon(QStyle::SP_DialogCancelButton));
+    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogOkButton);
+    platform::SetGlyph(ui->BitBtn2, QStyle::SP_DialogCancelButton);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
     frmQx834Axes = this;

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "devices/DialogPlacement.h"
+#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "ui_TfrmQx834Dios.h"
 
@@ -27,9 +28,10 @@ int ChannelCount(const QComboBox* list) {
 } // namespace
 
 TfrmQx834Dios::TfrmQx834Dios(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmQx834Dios>()) {
+    platform::UseFormFont(this);
     ui->setupUi(this);
-    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogOkButton));
-    ui->BitBtn2->setIcon(platform::StandardIcon(QStyle::SP_DialogCancelButton));
+    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogOkButton);
+    platform::SetGlyph(ui->BitBtn2, QStyle::SP_DialogCancelButton);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
     // Only the user's own choice couples the lists: an index set by code raises no `activated`.

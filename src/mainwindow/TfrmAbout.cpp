@@ -5,16 +5,18 @@
 
 #include "devices/DialogPlacement.h"
 #include "platform/Artwork.h"
+#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "ui_TfrmAbout.h"
 
 TfrmAbout* frmAbout = nullptr;
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmAbout>()) {
+    platform::UseFormFont(this);
     ui->setupUi(this);
     setFixedSize(393, 130);
     ui->Image1->setPixmap(platform::Artwork(QStringLiteral("icons/zelbuilder.svg"), QSize(32, 32)));
-    ui->BitBtn1->setIcon(platform::StandardIcon(QStyle::SP_DialogOkButton));
+    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogOkButton);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TfrmAbout::BitBtn1Click);
     frmAbout = this;
 }

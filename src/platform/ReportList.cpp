@@ -1,5 +1,7 @@
 #include "platform/ReportList.h"
 
+#include "platform/FormLook.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -30,9 +32,7 @@ public:
 } // namespace
 
 QFont ReportListFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
-    return font;
+    return FormFont();
 }
 
 int CellWidth(const QTreeWidget* list, const QString& text, bool withImage) {

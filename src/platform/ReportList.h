@@ -11,8 +11,8 @@ class QTreeWidget;
 
 namespace platform {
 
-// The font of the main window's report lists: the forms' Arial (Liberation Sans stands in for it) at 8
-// points, in which every column of those lists fits beside the others.
+// The font of the main window's report lists: the forms' font (FormFont, Arial 8 pt), in which every
+// column of those lists fits beside the others.
 QFont ReportListFont();
 
 // The width a cell of `list` needs to show `text` whole, with the state image in front when `withImage`.

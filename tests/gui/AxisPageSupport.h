@@ -86,6 +86,11 @@ inline void Type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// A label's text as one reads it: a text shown on more than one line put together again.
+inline QString ShownText(const QLabel* label) {
+    return QString(label->text()).remove(QLatin1Char('\n'));
+}
+
 inline QStringList Items(QComboBox* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)

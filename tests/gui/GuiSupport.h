@@ -2,6 +2,7 @@
 // script, and fails the test on any Qt warning.
 #pragma once
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -98,4 +99,10 @@ inline void FailOnAnyWarning() {
     const QtMessageHandler previous = qInstallMessageHandler(guisupport_detail::FailOnWarningHandler);
     if (previous != guisupport_detail::FailOnWarningHandler)
         guisupport_detail::g_testLogHandler = previous;
+}
+
+// A click on the caption of a check box, just past its tick mark, where a user clicks: a box wider than
+// its caption takes no click in the empty room beside it.
+inline void ClickCaption(QAbstractButton* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() + 4, box->height() / 2));
 }

@@ -18,6 +18,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace textfit_detail {
 
@@ -45,13 +46,17 @@ inline QStringList CutTexts(QWidget* root) {
             cut << Cut(b, b->text());
     }
     for (QPushButton* b : root->findChildren<QPushButton*>()) {
-        // A button's size hint has a minimum width of its own; what counts is the glyph and the text
-        // inside the frame, with two pixels to spare on either side.
-        const int margin = 2;
-        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-        const int glyph = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-        if (!FitsWidth(b, b->fontMetrics().horizontalAdvance(b->text()) + glyph + 2 * (margin + frame)) ||
-            b->fontMetrics().height() + 2 * frame > b->height())
+        // A button's size hint has a minimum width of its own; what counts is the glyph, four pixels and
+        // the caption inside the frame, with the style's button margin around them.
+        QStyle* style = b->style();
+        int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        if (b->autoDefault())
+            frame += style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b);
+        const int room = 2 * frame + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        const QSize caption = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+        const QSize glyph = b->icon().isNull() ? QSize(0, 0) : b->iconSize();
+        const int width = caption.width() + glyph.width() + (glyph.width() && caption.width() ? 4 : 0);
+        if (!FitsWidth(b, width + room) || std::max(caption.height(), glyph.height()) + room > b->height())
             cut << Cut(b, b->text());
     }
     for (QGroupBox* g : root->findChildren<QGroupBox*>()) {

@@ -97,8 +97,8 @@ private slots:
         // An edit taken back, so that Save can be pressed.
         nav->setCurrentItem(nav->topLevelItem(2)->child(0)); // General
         auto* showError = w->m_frmMotSetGen->findChild<QCheckBox*>(QStringLiteral("chkShowError"));
-        QTest::mouseClick(showError, Qt::LeftButton);
-        QTest::mouseClick(showError, Qt::LeftButton);
+        ClickCaption(showError);
+        ClickCaption(showError);
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
         QTest::mouseClick(Button(*w, "btnFileSave"), Qt::LeftButton);
         QCOMPARE(ReadBytes(docs / "foreign.zel2"), fixture);

@@ -82,7 +82,7 @@ private slots:
         MainWindow m;
         m.Refresh();
         m.ShowGeneralPage();
-        QTest::mouseClick(m.Control<QCheckBox>("chkShowError"), Qt::LeftButton);
+        ClickCaption(m.Control<QCheckBox>("chkShowError"));
         QCOMPARE(g_ZelBuffer.ShowError, 1);
         QVERIFY(m.SaveEnabled());
         m.Refresh();
@@ -232,7 +232,7 @@ private slots:
         g_ZelBuffer.AscInterval = 300;
         m.Refresh();
         m.ShowGeneralPage();
-        QTest::mouseClick(m.Control<QCheckBox>("chkShowError"), Qt::LeftButton);
+        ClickCaption(m.Control<QCheckBox>("chkShowError"));
         QTest::keyClick(m.Level(), Qt::Key_Down);
         m.Interval()->selectAll();
         QTest::keyClicks(m.Interval(), "x");

@@ -161,10 +161,10 @@ private slots:
         QCOMPARE(rig.edit("edtAcc")->text(), QStringLiteral("1E+21"));
         QCOMPARE(rig.edit("edtDec")->text(), QStringLiteral("4"));
         QCOMPARE(rig.edit("edtRevVel")->text(), QStringLiteral("0.3"));
-        QCOMPARE(rig.label("lblUnit1")->text(), speed);
-        QCOMPARE(rig.label("lblUnit4")->text(), speed);
-        QCOMPARE(rig.label("lblUnit2")->text(), perSecond);
-        QCOMPARE(rig.label("lblUnit3")->text(), perSecond);
+        QCOMPARE(ShownText(rig.label("lblUnit1")), speed);
+        QCOMPARE(ShownText(rig.label("lblUnit4")), speed);
+        QCOMPARE(ShownText(rig.label("lblUnit2")), perSecond);
+        QCOMPARE(ShownText(rig.label("lblUnit3")), perSecond);
         for (const char* name : {"lblUnit1", "lblUnit2", "lblUnit3", "lblUnit4"})
             QCOMPARE(rig.label(name)->textFormat(), Qt::PlainText);
         // Showing the values neither stores them (0.30000000000000004 shows as 0.3) nor marks.
@@ -207,7 +207,7 @@ private slots:
                 QCOMPARE(rig.edit("edtEzCount")->text(), QString::number(r.EzCount));
                 QCOMPARE(rig.edit("edtEscDist")->text(), QString::fromLatin1(FormatReal(r.EscDist).c_str()));
                 QCOMPARE(rig.edit("edtVel")->text(), QString::fromLatin1(FormatReal(r.HomeVel).c_str()));
-                QCOMPARE(rig.label("lblUnit1")->text(), QString::fromLatin1(r.SpeedUnit));
+                QCOMPARE(ShownText(rig.label("lblUnit1")), QString::fromLatin1(r.SpeedUnit));
             });
     }
 
