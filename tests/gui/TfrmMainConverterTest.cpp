@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(w->m_nFileSize, 88652L);
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         QCOMPARE(w->m_strConvSrcPath, S(docs / "old.zel2"));
-        QCOMPARE(LabelText(*w), docs / "new.zel2");
+        QCOMPARE(LabelPath(*w), docs / "new.zel2");
         QCOMPARE(LabelColour(*w), QColor(Qt::blue));
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
@@ -196,7 +196,7 @@ private slots:
             QVERIFY(fake->calls.empty());
             QVERIFY(SameImage(g_ZelBuffer, *before));
             QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "old.zel2");
-            QCOMPARE(LabelText(*w), docs / "old.zel2");
+            QCOMPARE(LabelPath(*w), docs / "old.zel2");
             QVERIFY(Button(*w, "btnConvert")->isEnabled());
             QCOMPARE(w->m_nFileSize, 88456L);
         };
