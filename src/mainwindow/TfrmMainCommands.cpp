@@ -60,10 +60,11 @@ void TfrmMain::ShowFileError(const QString& text) {
 void TfrmMain::ShowPathText(const char* path) {
     QLabel* label = ui->lblFilePath;
     const QString whole = platform::FromLocal8Bit(path);
-    // The room the text has: the label's inside, less the indent a framed label keeps at its left.
-    const int indent = label->indent() >= 0 ? label->indent()
-                       : label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
-                                                 : 0;
+    // The room the text has: the label's inside, less the indent it keeps at its left (a framed label
+    // without an indent of its own keeps half an 'x').
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
     const int room = label->contentsRect().width() - 2 * label->margin() - indent;
     label->setText(label->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
     label->setToolTip(whole);

@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -129,8 +129,8 @@ int RealMessageBox(const BoxRequest& r) {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const QMargins m = grid->contentsMargins();
         const int inside = TitleBarWidth(r.caption) - m.left() - m.right();
-        grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
-                      1, grid->columnCount());
+        grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
     }
     box.exec();
     // Every button answers for itself; a box closed without one (only possible where Escape has no

@@ -64,12 +64,11 @@ class TfrmMainNavigationTest : public QObject {
     }
     // The page of an item of the list.
     static QWidget* PageOf(TfrmMain& w, int category, int index) {
-        const QList<QList<QWidget*>> pages = {
-            {w.m_frmMotDevMap, w.m_frmDioDevMap},
-            {w.m_frmTitleMot},
-            {w.m_frmMotSetGen, w.m_frmMotSetBasic, w.m_frmMotSetAdv, w.m_frmMotSetHome, w.m_frmMotSetSpeed,
-             w.m_frmMotSetEvent},
-            {w.m_frmDiLogic, w.m_frmDoLogic}};
+        const QList<QList<QWidget*>> pages = {{w.m_frmMotDevMap, w.m_frmDioDevMap},
+                                              {w.m_frmTitleMot},
+                                              {w.m_frmMotSetGen, w.m_frmMotSetBasic, w.m_frmMotSetAdv,
+                                               w.m_frmMotSetHome, w.m_frmMotSetSpeed, w.m_frmMotSetEvent},
+                                              {w.m_frmDiLogic, w.m_frmDoLogic}};
         return pages[category][index];
     }
     // Counts the navigations: each shows a page.
@@ -242,8 +241,8 @@ private slots:
     void keysInTheNavigationList_data() {
         QTest::addColumn<bool>("blocked");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("category"); // where the list stands after the key
-        QTest::addColumn<int>("index");    // -1: on the category's own row
+        QTest::addColumn<int>("category");     // where the list stands after the key
+        QTest::addColumn<int>("index");        // -1: on the category's own row
         QTest::addColumn<int>("pageCategory"); // the item whose page is on view
         QTest::addColumn<int>("pageIndex");
         QTest::addColumn<int>("navigations");
@@ -284,8 +283,7 @@ private slots:
 
         QTest::keyClick(nav, Qt::Key(key));
         QCoreApplication::processEvents();
-        QTreeWidgetItem* expected =
-            index < 0 ? nav->topLevelItem(category) : Item(w, category, index);
+        QTreeWidgetItem* expected = index < 0 ? nav->topLevelItem(category) : Item(w, category, index);
         QCOMPARE(nav->currentItem(), expected);
         QCOMPARE(shows.count, navigations);
         QCOMPARE(int(desk.boxes.size()), boxes);
