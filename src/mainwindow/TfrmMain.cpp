@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -35,6 +36,9 @@
 TfrmMain* frmMain = nullptr;
 
 namespace {
+
+// The room between the path label and the Convert button.
+constexpr int kPathLabelGap = 6;
 
 // The categories of the navigation list carry a plus or minus sign in front of their caption: minus
 // while the category is unfolded, plus while it is folded.
@@ -166,7 +170,12 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::FormCreate() {
     setFixedSize(800, 600);
-    ui->lblFilePath->setText(QStringLiteral("Not opened"));
+    // The path label ends short of the Convert button, which stands over its right end; a path is plain
+    // text, whatever marks it holds.
+    QLabel* path = ui->lblFilePath;
+    path->resize(ui->btnConvert->x() - kPathLabelGap - path->x(), path->height());
+    path->setTextFormat(Qt::PlainText);
+    path->setText(QStringLiteral("Not opened"));
     PlaceHoverImages();
 
     m_frmMotDevMap = new TfrmMotDevMap(this);
@@ -433,17 +442,22 @@ void TfrmMain::HideAllPages() {
 void TfrmMain::CategoryButtons1SelectedItemChange(QTreeWidgetItem* item) {
     if (!item || !item->parent())
         return;
+    // Choosing the item whose page is on view (back from a category with the keyboard, or the list's
+    // return to it after a refusal) runs nothing.
+    if (item == m_itemOnView)
+        return;
     const int category = ui->CategoryButtons1->indexOfTopLevelItem(item->parent());
     const int index = item->parent()->indexOfChild(item);
 
     if (IsOlderLayoutLoaded()) {
         platform::MessageBox(this, QStringLiteral("Convert to 64bit ZEL file first."),
                              QStringLiteral("Information"), platform::Icon::Information);
+        // The list goes back to the item whose page is on view, so that what it shows chosen is what is on
+        // view, and a later click on the refused item is a choice again. Not at once: the list selects
+        // the row the user clicked or stepped to only after it has reported the change.
+        QTimer::singleShot(0, this, &TfrmMain::ShowItemOnViewChosen);
         return;
     }
-    // Choosing the item whose page is on view (back from a category with the keyboard, say) runs nothing.
-    if (item == m_itemOnView)
-        return;
     HideAllPages();
     ui->Panel1->hide();
     ui->btnCode->hide();
@@ -460,6 +474,12 @@ void TfrmMain::CategoryButtons1SelectedItemChange(QTreeWidgetItem* item) {
     if (QWidget* page = PageForItem(category, index))
         page->show();
     ui->btnCodeAll->setEnabled(perAxis);
+}
+
+void TfrmMain::ShowItemOnViewChosen() {
+    QTreeWidget* list = ui->CategoryButtons1;
+    if (m_itemOnView && list->currentItem() != m_itemOnView)
+        list->setCurrentItem(m_itemOnView);
 }
 
 void TfrmMain::RefreshAllPages() {

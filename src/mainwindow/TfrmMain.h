@@ -130,11 +130,15 @@ private:
     bool SaveDocument();
     std::optional<std::string> ChooseFile(bool save, const QString& title);
     std::optional<std::string> CommandPath(QObject* sender, bool save, const QString& title);
+    // The path label: the path shown whole where it fits, else cut in its middle; its tool tip holds
+    // the whole path. ShowDocumentPath also colours the label blue.
+    void ShowPathText(const char* path);
     void ShowDocumentPath(const char* path);
     void ShowFileError(const QString& text);
     void FillMapsFromInstalled(TZelData_V2& image);
     void AdoptDocument(const TZelData_V2& image, const std::string& path);
     void CategoryButtons1SelectedItemChange(QTreeWidgetItem* item);
+    void ShowItemOnViewChosen();
     void ListView1SelectItem();
     void ListView1SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void HideAllPages();

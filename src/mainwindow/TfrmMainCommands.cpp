@@ -1,5 +1,6 @@
 // The document commands of the main window: New, Open, Save, Save As, Apply All and Convert.
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
@@ -57,8 +58,21 @@ void TfrmMain::ShowFileError(const QString& text) {
     platform::MessageBox(this, text, QStringLiteral("File Error"), platform::Icon::Stop);
 }
 
+void TfrmMain::ShowPathText(const char* path) {
+    QLabel* label = ui->lblFilePath;
+    const QString whole = platform::FromLocal8Bit(path);
+    // The room the text has: the label's inside, less the indent it keeps at its left (a framed label
+    // without an indent of its own keeps half an 'x').
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    const int room = label->contentsRect().width() - 2 * label->margin() - indent;
+    label->setText(label->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
+    label->setToolTip(whole);
+}
+
 void TfrmMain::ShowDocumentPath(const char* path) {
-    ui->lblFilePath->setText(platform::FromLocal8Bit(path));
+    ShowPathText(path);
     QPalette pal = ui->lblFilePath->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
     ui->lblFilePath->setPalette(pal);
@@ -217,7 +231,7 @@ void TfrmMain::btnFileSaveAsClick(QObject*) {
         return;
     }
     StoreText8(g_szZelFilePath, *chosen);
-    ui->lblFilePath->setText(platform::FromLocal8Bit(g_szZelFilePath));
+    ShowPathText(g_szZelFilePath);
     ui->btnFileSave->setEnabled(false);
 }
 

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHash>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -123,6 +125,13 @@ int RealMessageBox(const BoxRequest& r) {
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
+    // The box holds its title: a window manager cuts a title that its title bar has no room for.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        const int inside = TitleBarWidth(r.caption) - m.left() - m.right();
+        grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
     box.exec();
     // Every button answers for itself; a box closed without one (only possible where Escape has no
     // button to press) counts as that box's Escape answer.
@@ -214,6 +223,19 @@ QString DialogNameFilters(const QString& filter) {
             out << QStringLiteral("%1 (%2)").arg(description, QString(patterns).replace(';', ' '));
     }
     return out.join(QStringLiteral(";;"));
+}
+
+int TitleBarWidth(const QString& title) {
+    // The desktop's font in bold stands for the title bar's; a frame's buttons (an icon, minimise,
+    // maximise, close) are each about as wide as the bar is high, and the title keeps a button's width
+    // of room around it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int button = fm.height() + 8;
+    const int wanted = fm.horizontalAdvance(title) + 5 * button;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
 }
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon icon, Buttons buttons) {

@@ -167,6 +167,40 @@ private slots:
         QVERIFY(!closeHint);
     }
 
+    // A box is wide enough for a title bar to show its title whole: the title in the desktop's font in
+    // bold, and beside it the frame's icon and buttons, each about as wide as the bar is high.
+    void boxHoldsItsTitle_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<platform::Buttons>("buttons");
+        QTest::newRow("Conversion Result") << QStringLiteral("Conversion Result") << Buttons::OK;
+        QTest::newRow("Information") << QStringLiteral("Information") << Buttons::OK;
+        QTest::newRow("Confirm, Yes/No") << QStringLiteral("Confirm") << Buttons::YesNo;
+        QTest::newRow("long caption")
+            << QStringLiteral("A caption much longer than the text of its box") << Buttons::OK;
+    }
+    void boxHoldsItsTitle() {
+        QFETCH(QString, caption);
+        QFETCH(platform::Buttons, buttons);
+        QSize size;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = OpenBox();
+            if (!box)
+                return;
+            size = box->size();
+            QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
+        });
+        platform::MessageBox(nullptr, QStringLiteral("Conversion success!"), caption, platform::Icon::None,
+                             buttons);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        const int needed = fm.horizontalAdvance(caption) + 4 * fm.height();
+        QVERIFY2(size.width() >= needed,
+                 qPrintable(QStringLiteral("%1 wide, %2 needed").arg(size.width()).arg(needed)));
+        // No taller for it: the text does not wrap.
+        QVERIFY(size.height() < 3 * fm.height() + 60);
+    }
+
     // The dialogs' windows carry their captions alone.
     void dialogWindowTitlesAreTheirCaptions() {
         TfrmMotProdList mot;

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(ReadBytes(docs / "new.zel2"), FileBytesOf(g_ZelBuffer));
         QCOMPARE(g_ZelBuffer.AxisData[5].Dec, DefaultImage()->AxisData[5].Dec);
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "new.zel2");
-        QCOMPARE(LabelText(*w), docs / "new.zel2");
+        QCOMPARE(LabelPath(*w), docs / "new.zel2");
         QCOMPARE(LabelColour(*w), QColor(Qt::blue));
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
@@ -154,7 +154,7 @@ private slots:
         w->btnFileNewClick(Button(*w, "btnFileNew"));
         QCOMPARE(desk.dialogs.size(), size_t(1));
         QVERIFY(SameImage(g_ZelBuffer, *img));
-        QCOMPARE(LabelText(*w), docs / "a.zel2");
+        QCOMPARE(LabelPath(*w), docs / "a.zel2");
         QCOMPARE(QDir(docs.dir.path()).entryList(QDir::Files).size(), 1);
     }
 
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").empty());
         QVERIFY(fake->lastImage == handedOver);
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), keep);
-        QCOMPARE(LabelText(*w), keep);
+        QCOMPARE(LabelPath(*w), keep);
         QCOMPARE(w->ListView1()->topLevelItemCount(), 12);
         QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QString::fromLatin1(before->AxisData[0].Name));
         QCOMPARE(w->m_nFileSize, fileSize);
@@ -299,10 +299,10 @@ private slots:
         QCOMPARE(ReadBytes(docs / "a.zel2"), FileBytesOf(saved ? *edited : *img));
         if (cancel) {
             QVERIFY(SameImage(g_ZelBuffer, *edited));
-            QCOMPARE(LabelText(*w), docs / "a.zel2");
+            QCOMPARE(LabelPath(*w), docs / "a.zel2");
             QCOMPARE(Button(*w, "btnFileSave")->isEnabled(), modified && !saved);
         } else {
-            QCOMPARE(LabelText(*w), docs / (open ? "other.zel2" : "b.zel2"));
+            QCOMPARE(LabelPath(*w), docs / (open ? "other.zel2" : "b.zel2"));
             QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
             if (open)
                 QVERIFY(SameImage(g_ZelBuffer, *other));
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(w->ListView1()->topLevelItemCount(), 6);
         QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("Opened"));
         QCOMPARE(w->GetAxisSel(), 0);
-        QCOMPARE(LabelText(*w), docs / "v20.zel2");
+        QCOMPARE(LabelPath(*w), docs / "v20.zel2");
         QCOMPARE(LabelColour(*w), QColor(Qt::blue));
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(g_ZelBuffer.MotDevMap.nNumDevs, 9);
         QCOMPARE(w->m_strConvSrcPath, S(docs / "old.zel2"));
         QVERIFY(Button(*w, "btnConvert")->isEnabled());
-        QCOMPARE(LabelText(*w), docs / "old.zel2");
+        QCOMPARE(LabelPath(*w), docs / "old.zel2");
         QCOMPARE(LabelColour(*w), QColor(Qt::blue));
         // No refresh: the list and the buttons keep what they had.
         QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("Previous"));
@@ -485,7 +485,7 @@ private slots:
         CheckFileErrorNaming(desk.boxes[0], docs / "folder.zel2");
         QVERIFY(SameImage(g_ZelBuffer, *img));
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
-        QCOMPARE(LabelText(*w), docs / "a.zel2");
+        QCOMPARE(LabelPath(*w), docs / "a.zel2");
         QCOMPARE(w->m_nFileSize, 88652L);
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         QVERIFY(w->m_strConvSrcPath.empty());
@@ -635,7 +635,7 @@ private slots:
         QCOMPARE(ReadBytes(docs / "b.zel2"), FileBytesOf(g_ZelBuffer));
         QCOMPARE(ReadBytes(docs / "a.zel2"), FileBytesOf(*img));
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "b.zel2");
-        QCOMPARE(LabelText(*w), docs / "b.zel2");
+        QCOMPARE(LabelPath(*w), docs / "b.zel2");
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
     }
 
@@ -645,9 +645,62 @@ private slots:
         auto w = MakeWindow(); // "Not opened", red
         desk.fileNames = {docs / "first.zel2"};
         w->btnFileSaveAsClick(nullptr);
-        QCOMPARE(LabelText(*w), docs / "first.zel2");
+        QCOMPARE(LabelPath(*w), docs / "first.zel2");
         QCOMPARE(LabelColour(*w), QColor(Qt::red));
         QCOMPARE(ReadBytes(docs / "first.zel2"), FileBytesOf(g_ZelBuffer));
+    }
+
+    // The path label ends short of the Convert button and shows the path whole where it fits, else cut
+    // in its middle (its start and its file name kept); the tool tip holds the whole path. A path is
+    // plain text, also where it looks like marked-up text.
+    void pathLabelFitsItsRoom_data() {
+        QTest::addColumn<QString>("name"); // below the documents' folder
+        QTest::addColumn<bool>("saveAs");  // shown by Save As (colour kept) rather than Open (blue)
+        QTest::addColumn<bool>("whole");
+        const QString deep = QStringLiteral("a folder whose name alone is wider than the room the label has/"
+                                            "and another one below it/document.zel2");
+        QTest::newRow("short, Open") << QStringLiteral("a.zel2") << false << true;
+        QTest::newRow("long, Open") << deep << false << false;
+        QTest::newRow("long, Save As") << deep << true << false;
+        QTest::newRow("marks, Open") << QStringLiteral("<i>note.zel2") << false << true;
+    }
+    void pathLabelFitsItsRoom() {
+        QFETCH(QString, name);
+        QFETCH(bool, saveAs);
+        QFETCH(bool, whole);
+        ScriptedDesktop desk;
+        DocDir docs;
+        const QString path = docs / name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        std::unique_ptr<TfrmMain> w;
+        if (saveAs) {
+            w = MakeWindow(); // "Not opened", red
+            desk.fileNames = {path};
+            w->btnFileSaveAsClick(nullptr);
+        } else {
+            w = WindowWithDocument(path, *DefaultImage());
+        }
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), path);
+
+        auto* label = w->findChild<QLabel*>(QStringLiteral("lblFilePath"));
+        QCOMPARE(label->pos(), QPoint(274, 44));
+        QCOMPARE(label->height(), 16);
+        QVERIFY(label->geometry().right() < Button(*w, "btnConvert")->geometry().left());
+        QCOMPARE(label->toolTip(), path);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
+        if (whole) {
+            QCOMPARE(label->text(), path);
+        } else {
+            QVERIFY(label->text().contains(QChar(0x2026)));
+            QVERIFY2(label->text().startsWith(path.left(8)), qPrintable(label->text()));
+            QVERIFY2(label->text().endsWith(QStringLiteral("/document.zel2")), qPrintable(label->text()));
+        }
+        QCOMPARE(LabelColour(*w), saveAs ? QColor(Qt::red) : QColor(Qt::blue));
+
+        // Laid out as the plain text it is: marked-up text would lose its marks, and with them width.
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text()));
     }
 
     void saveAsCancelledOrFailingChangesNothing() {
@@ -662,7 +715,7 @@ private slots:
         QCOMPARE(desk.boxes.size(), size_t(1));
         CheckFileErrorNaming(desk.boxes[0], docs / "missing/b.zel2");
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "a.zel2");
-        QCOMPARE(LabelText(*w), docs / "a.zel2");
+        QCOMPARE(LabelPath(*w), docs / "a.zel2");
         QVERIFY(Button(*w, "btnFileSave")->isEnabled());
 
         // A FIFO is refused by Save As in the words Open uses for it.

@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(w->m_nFileSize, 88652L);
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         QCOMPARE(w->m_strConvSrcPath, S(docs / "old.zel2"));
-        QCOMPARE(LabelText(*w), docs / "new.zel2");
+        QCOMPARE(LabelPath(*w), docs / "new.zel2");
         QCOMPARE(LabelColour(*w), QColor(Qt::blue));
         QVERIFY(!Button(*w, "btnFileSave")->isEnabled());
         QVERIFY(Button(*w, "btnFileSaveAs")->isEnabled());
@@ -199,7 +199,7 @@ private slots:
             QVERIFY(fake->calls.empty());
             QVERIFY(SameImage(g_ZelBuffer, *before));
             QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "old.zel2");
-            QCOMPARE(LabelText(*w), docs / "old.zel2");
+            QCOMPARE(LabelPath(*w), docs / "old.zel2");
             QVERIFY(Button(*w, "btnConvert")->isEnabled());
             QCOMPARE(w->m_nFileSize, 88456L);
         };
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(SameImage(g_ZelBuffer, *expected));
         QCOMPARE(QString::fromLatin1(g_ZelBuffer.AxisData[0].Name), QStringLiteral("Converted"));
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), dst);
-        QCOMPARE(LabelText(*w), dst);
+        QCOMPARE(LabelPath(*w), dst);
         QCOMPARE(w->m_nFileSize, 88652L);
         QVERIFY(!Button(*w, "btnConvert")->isEnabled());
         QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("Converted"));

@@ -133,8 +133,11 @@ inline bool SameImage(const TZelData_V2& a, const TZelData_V2& b) {
 inline QColor LabelColour(TfrmMain& w) {
     return w.findChild<QLabel*>(QStringLiteral("lblFilePath"))->palette().color(QPalette::WindowText);
 }
-inline QString LabelText(TfrmMain& w) {
-    return w.findChild<QLabel*>(QStringLiteral("lblFilePath"))->text();
+// What the path label stands for: while it shows a path, the whole path (its tool tip: the text may be
+// cut to fit); else its text ("Not opened").
+inline QString LabelPath(TfrmMain& w) {
+    const QLabel* label = w.findChild<QLabel*>(QStringLiteral("lblFilePath"));
+    return label->toolTip().isEmpty() ? label->text() : label->toolTip();
 }
 inline QPushButton* Button(TfrmMain& w, const char* name) {
     return w.findChild<QPushButton*>(QLatin1String(name));

@@ -7,6 +7,7 @@
 
 #include "DevMapTestSupport.h"
 #include "TfrmMainFixture.h"
+#include "devices/DialogPlacement.h"
 #include "mainwindow/FrameHitTest.h"
 #include "mainwindow/TfrmAbout.h"
 
@@ -283,6 +284,33 @@ private slots:
         QTest::mouseClick(Image(*w, "imgAboutUp"), Qt::LeftButton);
         QVERIFY(seen);
         QVERIFY(!about.isVisible());
+    }
+
+    // A dialog's frame, not its client area, stands centred: the client area goes where the frame
+    // around it is centred on the main window, whatever frame the window manager draws.
+    void dialogFrameIsCentred_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::newRow("no frame") << QSize(300, 340) << QMargins();
+        QTest::newRow("title bar and borders") << QSize(300, 340) << QMargins(1, 20, 1, 5);
+        QTest::newRow("thick uneven frame") << QSize(340, 380) << QMargins(4, 30, 6, 4);
+        QTest::newRow("odd sizes") << QSize(301, 215) << QMargins(1, 21, 1, 1);
+    }
+    void dialogFrameIsCentred() {
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
+        const QRect owner(112, 84, 800, 600);
+        const QPoint at = CentredClientPos(owner.center(), client, frame);
+        const QRect framed = QRect(at, client).marginsAdded(frame);
+        // The centres, doubled: whole pixels, within one of each other where a size is odd.
+        const QPoint offset = (framed.topLeft() * 2 + QPoint(framed.width(), framed.height())) -
+                              (owner.topLeft() * 2 + QPoint(owner.width(), owner.height()));
+        QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                .arg(framed.x())
+                                .arg(framed.y())
+                                .arg(framed.width())
+                                .arg(framed.height())));
     }
 
     void closeImageAsksOnAModifiedDocument() {

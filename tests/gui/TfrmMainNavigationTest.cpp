@@ -57,6 +57,34 @@ class TfrmMainNavigationTest : public QObject {
         }
     }
 
+    static QList<QWidget*> Pages(TfrmMain& w) {
+        return {w.m_frmMotDevMap,   w.m_frmDioDevMap,  w.m_frmTitleMot,    w.m_frmMotSetGen,
+                w.m_frmMotSetBasic, w.m_frmMotSetHome, w.m_frmMotSetSpeed, w.m_frmMotSetEvent,
+                w.m_frmMotSetAdv,   w.m_frmDiLogic,    w.m_frmDoLogic};
+    }
+    // The page of an item of the list.
+    static QWidget* PageOf(TfrmMain& w, int category, int index) {
+        const QList<QList<QWidget*>> pages = {{w.m_frmMotDevMap, w.m_frmDioDevMap},
+                                              {w.m_frmTitleMot},
+                                              {w.m_frmMotSetGen, w.m_frmMotSetBasic, w.m_frmMotSetAdv,
+                                               w.m_frmMotSetHome, w.m_frmMotSetSpeed, w.m_frmMotSetEvent},
+                                              {w.m_frmDiLogic, w.m_frmDoLogic}};
+        return pages[category][index];
+    }
+    // Counts the navigations: each shows a page.
+    struct PageShows : QObject {
+        explicit PageShows(TfrmMain& w) {
+            for (QWidget* page : Pages(w))
+                page->installEventFilter(this);
+        }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    };
+
     std::unique_ptr<mainwin_test::ProgramDir> prog;
     std::unique_ptr<FakeQmx> fake;
 
@@ -143,31 +171,127 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.m_nFileSize = 88456;
-        w.CategoryButtons1()->setCurrentItem(Item(w, 2, 0));
-        QCOMPARE(desk.boxes.size(), size_t(1));
-        QCOMPARE(desk.boxes[0].text, QStringLiteral("Convert to 64bit ZEL file first."));
-        QCOMPARE(desk.boxes[0].caption, QStringLiteral("Information"));
-        QVERIFY(desk.boxes[0].icon == platform::Icon::Information);
-        QVERIFY(w.m_frmMotDevMap->isVisible());
-        QVERIFY(!w.m_frmMotSetGen->isVisible());
-        // The list itself shows the item chosen.
-        QCOMPARE(w.CategoryButtons1()->currentItem(), Item(w, 2, 0));
-        QCOMPARE(w.CategoryButtons1()->selectedItems(), QList<QTreeWidgetItem*>{Item(w, 2, 0)});
-
-        // Every later choice is refused the same way, a per-axis item and the page on view included.
-        for (QTreeWidgetItem* next : {Item(w, 2, 1), Item(w, 0, 0)}) {
+        QTreeWidget* nav = w.CategoryButtons1();
+        // Every choice is refused the same way, a per-axis item included, and the list goes back to the
+        // item whose page is on view.
+        for (QTreeWidgetItem* next : {Item(w, 2, 0), Item(w, 2, 1), Item(w, 3, 1)}) {
             desk.boxes.clear();
-            w.CategoryButtons1()->setCurrentItem(next);
+            nav->setCurrentItem(next);
             QCOMPARE(desk.boxes.size(), size_t(1));
             QCOMPARE(desk.boxes[0].text, QStringLiteral("Convert to 64bit ZEL file first."));
-            QCOMPARE(w.CategoryButtons1()->currentItem(), next);
+            QCOMPARE(desk.boxes[0].caption, QStringLiteral("Information"));
+            QVERIFY(desk.boxes[0].icon == platform::Icon::Information);
+            QCoreApplication::processEvents();
+            QCOMPARE(nav->currentItem(), Item(w, 0, 0));
+            QCOMPARE(nav->selectedItems(), QList<QTreeWidgetItem*>{Item(w, 0, 0)});
+            QCOMPARE(desk.boxes.size(), size_t(1)); // going back is no second choice
             QVERIFY(w.m_frmMotDevMap->isVisible());
+            QVERIFY(!w.m_frmMotSetGen->isVisible());
             QVERIFY(!w.m_frmMotSetBasic->isVisible());
             QVERIFY(!w.findChild<QWidget*>("Panel1")->isVisible());
             QVERIFY(!w.findChild<QPushButton*>("btnCode")->isVisible());
             QVERIFY(!w.findChild<QPushButton*>("btnCodeAll")->isEnabled());
         }
     }
+
+    // An older-layout file is open: a click on another item is refused and leaves the list on the item
+    // whose page is on view, so that after Convert one click on the refused item chooses it.
+    void refusedClickLeavesTheListOnThePageOnView() {
+        ScriptedDesktop desk;
+        mainwin_test::DocDir docs;
+        const QString older = docs / "older.zel2";
+        mainwin_test::WriteBytes(older, std::vector<uint8_t>(88456, 0));
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        desk.fileNames = {older};
+        QTest::mouseClick(mainwin_test::Button(w, "btnFileOpen"), Qt::LeftButton);
+        QVERIFY(mainwin_test::Button(w, "btnConvert")->isEnabled());
+
+        QTreeWidget* nav = w.CategoryButtons1();
+        const QPoint general = nav->visualItemRect(Item(w, 2, 0)).center();
+        QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, general);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Convert to 64bit ZEL file first."));
+        QCoreApplication::processEvents();
+        QCOMPARE(nav->currentItem(), Item(w, 0, 0));
+        QCOMPARE(nav->selectedItems(), QList<QTreeWidgetItem*>{Item(w, 0, 0)});
+        QVERIFY(w.m_frmMotDevMap->isVisible());
+        QCOMPARE(desk.boxes.size(), size_t(1));
+
+        desk.boxes.clear();
+        desk.fileNames = {docs / "converted.zel2"};
+        QTest::mouseClick(mainwin_test::Button(w, "btnConvert"), Qt::LeftButton);
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Conversion success!"));
+
+        desk.boxes.clear();
+        QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, general);
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(nav->currentItem(), Item(w, 2, 0));
+        QVERIFY(w.m_frmMotSetGen->isVisible());
+        QVERIFY(!w.m_frmMotDevMap->isVisible());
+    }
+
+    // Keys in the navigation list, from "   General": the arrows, Home and End step from row to row and
+    // an item they reach is chosen; Space and letters choose nothing (every item's caption begins with
+    // blanks, and the categories' with letters). While an older-layout file is open, a key that reaches
+    // an item is refused and the list goes back to the item on view.
+    void keysInTheNavigationList_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("category");     // where the list stands after the key
+        QTest::addColumn<int>("index");        // -1: on the category's own row
+        QTest::addColumn<int>("pageCategory"); // the item whose page is on view
+        QTest::addColumn<int>("pageIndex");
+        QTest::addColumn<int>("navigations");
+        QTest::addColumn<int>("boxes");
+
+        QTest::newRow("Space") << false << int(Qt::Key_Space) << 2 << 0 << 2 << 0 << 0 << 0;
+        QTest::newRow("letter D") << false << int(Qt::Key_D) << 2 << 0 << 2 << 0 << 0 << 0;
+        QTest::newRow("letter M") << false << int(Qt::Key_M) << 2 << 0 << 2 << 0 << 0 << 0;
+        QTest::newRow("Down") << false << int(Qt::Key_Down) << 2 << 1 << 2 << 1 << 1 << 0;
+        QTest::newRow("Up onto the category") << false << int(Qt::Key_Up) << 2 << -1 << 2 << 0 << 0 << 0;
+        QTest::newRow("Home") << false << int(Qt::Key_Home) << 0 << -1 << 2 << 0 << 0 << 0;
+        QTest::newRow("End") << false << int(Qt::Key_End) << 3 << 1 << 3 << 1 << 1 << 0;
+        QTest::newRow("blocked: Space") << true << int(Qt::Key_Space) << 2 << 0 << 2 << 0 << 0 << 0;
+        QTest::newRow("blocked: Down") << true << int(Qt::Key_Down) << 2 << 0 << 2 << 0 << 0 << 1;
+        QTest::newRow("blocked: End") << true << int(Qt::Key_End) << 2 << 0 << 2 << 0 << 0 << 1;
+    }
+    void keysInTheNavigationList() {
+        QFETCH(bool, blocked);
+        QFETCH(int, key);
+        QFETCH(int, category);
+        QFETCH(int, index);
+        QFETCH(int, pageCategory);
+        QFETCH(int, pageIndex);
+        QFETCH(int, navigations);
+        QFETCH(int, boxes);
+
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidget* nav = w.CategoryButtons1();
+        nav->setCurrentItem(Item(w, 2, 0));
+        QVERIFY(w.m_frmMotSetGen->isVisible());
+        PageShows shows(w);
+        if (blocked)
+            w.m_nFileSize = 88456;
+
+        QTest::keyClick(nav, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QTreeWidgetItem* expected = index < 0 ? nav->topLevelItem(category) : Item(w, category, index);
+        QCOMPARE(nav->currentItem(), expected);
+        QCOMPARE(shows.count, navigations);
+        QCOMPARE(int(desk.boxes.size()), boxes);
+        const QWidget* onView = PageOf(w, pageCategory, pageIndex);
+        for (QWidget* page : Pages(w))
+            QCOMPARE(page->isVisible(), page == onView);
+    }
+
     void rowFollowsTheIndexWhenTheMapShrinks() {
         ScriptedDesktop desk;
         TfrmMain w;

@@ -55,7 +55,7 @@ private slots:
         TfrmMain w;
         QVERIFY(Timer(w)->isActive());
         QCOMPARE(Timer(w)->interval(), 1000);
-        QCOMPARE(LabelText(w), QStringLiteral("Not opened"));
+        QCOMPARE(LabelPath(w), QStringLiteral("Not opened"));
         QCOMPARE(LabelColour(w), QColor(Qt::red));
         QCOMPARE(g_szZelFilePath[0], '\0');
         QVERIFY(!Button(w, "btnFileSave")->isEnabled());
@@ -107,7 +107,7 @@ private slots:
 
         const QString path = DefaultDocumentPath();
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), path);
-        QCOMPARE(LabelText(*w), path);
+        QCOMPARE(LabelPath(*w), path);
         QCOMPARE(LabelColour(*w), QColor(Qt::blue));
         QCOMPARE(ReadBytes(path), FileBytesOf(g_ZelBuffer));
         QVERIFY(SameImage(g_ZelBuffer, *DefaultImage()) || g_ZelBuffer.MotDevMap.nNumDevs > 0);
@@ -136,7 +136,7 @@ private slots:
         QString labelAtMessage;
         platform::SetMessageBoxHook([&](const platform::BoxRequest& r) {
             desk.boxes.push_back({r.text, r.caption, r.icon, r.buttons});
-            labelAtMessage = LabelText(*w);
+            labelAtMessage = LabelPath(*w);
             return int(platform::IDOK);
         });
         w->Timer1Timer();
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("Information"));
         QVERIFY(desk.boxes[0].icon == platform::Icon::Information);
         QVERIFY(SameImage(g_ZelBuffer, *img));
-        QCOMPARE(LabelText(*w), DefaultDocumentPath());
+        QCOMPARE(LabelPath(*w), DefaultDocumentPath());
         QCOMPARE(w->m_nFileSize, 88652L);
         QCOMPARE(w->ListView1()->topLevelItemCount(), 4);
         QCOMPARE(w->ListView1()->topLevelItem(0)->text(1), QStringLiteral("FromDefault"));
@@ -162,13 +162,13 @@ private slots:
         prog.WriteCfg(docs / "last.zel2");
         auto w = MakeWindow();
         QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), docs / "last.zel2"); // read by the constructor
-        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+        QCOMPARE(LabelPath(*w), QStringLiteral("Not opened"));
         w->Timer1Timer();
 
         QVERIFY(desk.boxes.empty());
         QVERIFY(desk.dialogs.empty());
         QVERIFY(SameImage(g_ZelBuffer, *img));
-        QCOMPARE(LabelText(*w), docs / "last.zel2");
+        QCOMPARE(LabelPath(*w), docs / "last.zel2");
         QCOMPARE(LabelColour(*w), QColor(Qt::blue));
         QCOMPARE(w->GetAxisSel(), 0);
         QVERIFY(!QFile::exists(DefaultDocumentPath()));
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(desk.boxes.size(), size_t(1));
         QCOMPARE(desk.boxes[0].text, kWillBeCreated);
         QVERIFY(QFile::exists(DefaultDocumentPath()));
-        QCOMPARE(LabelText(*w), DefaultDocumentPath());
+        QCOMPARE(LabelPath(*w), DefaultDocumentPath());
         w->close();
         QCOMPARE(prog.RecordedPath(), DefaultDocumentPath());
     }
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(desk.boxes[1].caption, QStringLiteral("File Error"));
         QVERIFY(desk.boxes[1].icon == platform::Icon::Stop);
         QVERIFY(desk.boxes[1].text.contains(DefaultDocumentPath()));
-        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+        QCOMPARE(LabelPath(*w), QStringLiteral("Not opened"));
         QCOMPARE(w->m_nFileSize, 0L);
         w->close();
         QCOMPARE(prog.RecordedPath(), DefaultDocumentPath());
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(desk.boxes.size(), size_t(1));
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
         QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to open \"%1\"!\nPermission denied").arg(doc));
-        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+        QCOMPARE(LabelPath(*w), QStringLiteral("Not opened"));
 
         // Even with every permission back, an edit marks nothing and Save has no file to write.
         g_ZelBuffer.AxisData[0].Vel = 7.0;
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(desk.boxes.size(), size_t(1));
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
         QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to open \"%1\"!\nNot a regular file").arg(fifo));
-        QCOMPARE(LabelText(*w), QStringLiteral("Not opened"));
+        QCOMPARE(LabelPath(*w), QStringLiteral("Not opened"));
         QCOMPARE(g_szZelFilePath[0], '\0');
         QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
     }

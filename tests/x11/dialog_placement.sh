@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Where the dialogs open under a real X server with a plain window manager (Xvfb + openbox): the board
+# catalogues and the axis-count dialog stand with their frames centred over the main window at every
+# opening, the first (before the program has seen any frame) and the later ones alike.
+# Usage: dialog_placement.sh <ZelBuilder> <libQmxSDK.so>. Exits 77 (skipped) without the tools.
+set -uo pipefail
+
+program=$1
+library=$2
+
+source "$(dirname "$0")/xserver.sh"
+xserver_require openbox xdotool xwininfo
+
+work=$(mktemp -d)
+app=
+cleanup() {
+    if [ -n "$app" ]; then
+        kill "$app" 2>/dev/null
+        wait "$app" 2>/dev/null
+    fi
+    xserver_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"
+    exit 1
+}
+
+# Polls `cmd` every 0.1 s for up to `seconds`; true as soon as it succeeds.
+wait_for() {
+    local seconds=$1
+    shift
+    for ((i = 0; i < seconds * 10; ++i)); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The visible top-level window whose title starts with $1.
+window_named() {
+    xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1
+}
+has_window() {
+    [ -n "$(window_named "$1")" ]
+}
+no_window() {
+    [ -z "$(window_named "$1")" ]
+}
+
+# "X Y W H" of window $1 with the window manager's frame around it (_NET_FRAME_EXTENTS: left, right,
+# top, bottom).
+frame_of() {
+    local info x y w h left right top bottom
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+    w=$(awk '/Width:/ { print $2 }' <<<"$info")
+    h=$(awk '/Height:/ { print $2 }' <<<"$info")
+    IFS=', ' read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+framed() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | grep -q "= "
+}
+
+# Window $1's frame is centred on the main window (within half a pixel each way: sizes may be odd);
+# prints the frame.
+centred() {
+    local fx fy fw fh
+    read -r fx fy fw fh <<<"$(frame_of "$1")"
+    echo "$fx $fy $fw $fh"
+    local dx=$((2 * fx + fw - 2 * mx - mw)) dy=$((2 * fy + fh - 2 * my - mh))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+
+# Left click (or double click) at position (x, y) of window $1, the pointer moved there first.
+click_at() {
+    local win=$1 x=$2 y=$3 repeat=${4:-1} X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove $((X + x)) $((Y + y))
+    sleep 0.2
+    xdotool click --repeat "$repeat" --delay 80 1
+    sleep 0.3
+}
+
+# Opens dialog $2 with a click at ($3, $4) of window $1 and checks that its frame stands centred over the
+# main window; prints the frame. $5 (optional): a double click.
+open_centred() {
+    local win=$1 title=$2 x=$3 y=$4 repeat=${5:-1} dialog frame
+    click_at "$win" "$x" "$y" "$repeat"
+    wait_for 10 has_window "$title" || fail "$title did not open"
+    dialog=$(window_named "$title")
+    wait_for 5 framed "$dialog" || fail "$title got no frame"
+    sleep 0.5 # the placement settles once the frame is known
+    frame=$(centred "$dialog") ||
+        fail "$title's frame at $frame, not centred over the main window at $mx,$my ${mw}x$mh"
+    echo "$frame"
+}
+
+close_dialog() {
+    xdotool windowactivate --sync "$(window_named "$1")" key Escape
+    wait_for 5 no_window "$1" || fail "Escape did not close $1"
+}
+
+mkdir -p "$work/bin" "$work/home" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+cp "$program" "$library" "$work/bin/"
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/home/.config
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+unset QT_LOGGING_RULES SESSION_MANAGER
+
+xserver_start "$work" openbox || fail "no X server with a window manager"
+
+"$work/bin/ZelBuilder" 2>>"$work/stderr" >/dev/null &
+app=$!
+wait_for 30 has_window "ZEL Builder V2" || fail "the main window did not appear"
+main=$(window_named "ZEL Builder V2")
+# The first tick creates Default.zel2 and says so; this box is the first frame the program sees, so the
+# catalogue below is placed before any frame of its own is known.
+wait_for 10 has_window "Information" || fail "no first-tick message"
+xdotool windowactivate --sync "$(window_named Information)" key Return
+wait_for 5 no_window "Information" || fail "the first-tick message did not close"
+read -r mx my mw mh <<<"$(frame_of "$main")"
+
+# The motion catalogue ("Add..." of the motion device-map page), three times.
+first=$(open_centred "$main" frmMotProdList 710 203) || { echo "$first"; exit 1; }
+close_dialog frmMotProdList
+for n in 2 3; do
+    again=$(open_centred "$main" frmMotProdList 710 203) || { echo "$again"; exit 1; }
+    [ "$again" = "$first" ] || fail "opening $n of frmMotProdList at $again, the first at $first"
+    close_dialog frmMotProdList
+done
+echo "ok - frmMotProdList centred at every opening ($first)"
+
+# Its count dialog: a double click on the list's empty part with no row selected, twice.
+catalogue_frame=$(open_centred "$main" frmMotProdList 710 203) || { echo "$catalogue_frame"; exit 1; }
+catalogue=$(window_named frmMotProdList)
+first=$(open_centred "$catalogue" frmQx834Axes 150 260 2) || { echo "$first"; exit 1; }
+close_dialog frmQx834Axes
+again=$(open_centred "$catalogue" frmQx834Axes 150 260 2) || { echo "$again"; exit 1; }
+[ "$again" = "$first" ] || fail "the second frmQx834Axes at $again, the first at $first"
+close_dialog frmQx834Axes
+close_dialog frmMotProdList
+echo "ok - frmQx834Axes centred at every opening ($first)"
+
+# The digital-I/O catalogue: the digital-I/O device-map page (the item below "Motion Device Map"), twice.
+click_at "$main" 100 148
+xdotool key Down
+sleep 0.5
+first=$(open_centred "$main" frmDioProdList 710 203) || { echo "$first"; exit 1; }
+close_dialog frmDioProdList
+again=$(open_centred "$main" frmDioProdList 710 203) || { echo "$again"; exit 1; }
+[ "$again" = "$first" ] || fail "the second frmDioProdList at $again, the first at $first"
+close_dialog frmDioProdList
+echo "ok - frmDioProdList centred at every opening ($first)"
+
+if grep -v '^Debug Test$' "$work/stderr" | grep -q .; then
+    fail "the program wrote warnings"
+fi
+echo "PASS"
