@@ -12,6 +12,7 @@ bool ShowErrorBox(void* window, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Motion Library Error"),
                     QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                     static_cast<QWidget*>(window));
+    box.setTextFormat(Qt::PlainText); // the text may hold names from the document
     box.exec();
     return true;
 }

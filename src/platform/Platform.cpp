@@ -88,6 +88,8 @@ private:
 int RealMessageBox(const BoxRequest& r) {
     ZelMessageBox box(r.owner, r.buttons == Buttons::YesNo);
     box.setWindowTitle(r.caption);
+    // A message can carry a path or a name the user chose; it is shown as the text it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(r.text);
     switch (r.icon) {
     case Icon::None:

@@ -3,6 +3,7 @@
 // where the box stands when its owner is not on the screen, and the debugger notes.
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -151,6 +152,23 @@ private slots:
     void boxWindowTitleIsTheCaption() {
         const BoxRun run = Run(Buttons::OK, {Act::ClickOk}, nullptr, QStringLiteral("Information"));
         QCOMPARE(run.windowTitle, QStringLiteral("Information"));
+    }
+
+    // A path or a name that looks like markup shows as the characters it is.
+    void textThatLooksLikeMarkupShowsAsItIs() {
+        const QString text = QStringLiteral("Fail to open \"/tmp/<i>a</i> & <b>b.zel2\"!");
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = OpenBox();
+            if (!box)
+                return;
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                if (label->text() == text && label->textFormat() == Qt::PlainText)
+                    shown = label->text();
+            QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
+        });
+        platform::MessageBox(nullptr, text, QStringLiteral("File Error"), platform::Icon::Stop, Buttons::OK);
+        QCOMPARE(shown, text);
     }
 
     // A Yes/No box offers no close button in its frame: it must be answered.
