@@ -26,6 +26,7 @@
 #include "document/ZelFile.h"
 #include "mainwindow/LibraryCalls.h"
 #include "mainwindow/ZelConfig.h"
+#include "platform/InputRules.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
 #include "platform/ReportList.h"
@@ -98,6 +99,8 @@ void FitCaptionsToWidth(QTreeWidget* list) {
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()) {
+    // In force before any control is made: the main window, its pages and the program's dialogs.
+    platform::InstallWheelFocusRule(this);
     ui->setupUi(this);
     frmMain = this;
     SetUpFrame();

@@ -2,11 +2,16 @@
 // script, and fails the test on any Qt warning.
 #pragma once
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSpontaneKeyEvent>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -64,6 +69,21 @@ public:
     std::vector<QString> editorOpened;
     bool editorOpens = true; // false: the desktop cannot open the files it is given
 };
+
+// Turns the mouse wheel over the middle of `widget`, one notch per step: towards the user ("down") for a
+// positive count, away for a negative one. The events come as the window system's do, to the widget
+// under the pointer, which passes on to its parents what it refuses.
+inline void TurnWheel(QWidget* widget, int notches) {
+    const QPointF pos = QRectF(widget->rect()).center();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Straight to the application, as the window system's events come (sendEvent would make it one
+        // of the program's own, which goes to no parent).
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(widget, &event);
+    }
+}
 
 namespace guisupport_detail {
 
