@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QSpontaneKeyEvent>
 #include <QStandardPaths>
@@ -83,6 +85,18 @@ inline void TurnWheel(QWidget* widget, int notches) {
         QSpontaneKeyEvent::setSpontaneous(&event);
         qApp->notify(widget, &event);
     }
+}
+
+// Whether an edit shows the start of its text: its cursor stands at the start and, once painted, at the
+// left of the field, so the first characters are the ones in view.
+inline bool ShowsItsStart(QLineEdit* edit) {
+    [[maybe_unused]] const QPixmap painted = edit->grab(); // the field scrolls its text as it paints
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return edit->cursorPosition() == 0 && cursor.left() < edit->fontMetrics().averageCharWidth();
+}
+// Whether an edit's text is wider than the field that shows it.
+inline bool TextOverflows(const QLineEdit* edit) {
+    return edit->fontMetrics().horizontalAdvance(edit->text()) > edit->contentsRect().width();
 }
 
 namespace guisupport_detail {
