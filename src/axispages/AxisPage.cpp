@@ -13,6 +13,7 @@
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
 #include "platform/FormLook.h"
+#include "platform/InputRules.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
@@ -150,11 +151,11 @@ QString TAxisPage::IntText(int value) {
 }
 
 void TAxisPage::ShowReal(QLineEdit* edit, double value) {
-    edit->setText(RealText(value));
+    platform::ShowText(edit, RealText(value));
 }
 
 void TAxisPage::ShowInt(QLineEdit* edit, int value) {
-    edit->setText(IntText(value));
+    platform::ShowText(edit, IntText(value));
 }
 
 void TAxisPage::ShowChecked(QCheckBox* box, bool checked) {

@@ -89,6 +89,7 @@ protected:
     static QString RealText(double value);               // "%0.16G"
     static QString IntText(int value);                   // "%d"
     static void ShowItem(QComboBox* list, long value);   // no selection when the list has no such item
+    // An edit shows the start of its number, its sign first, however narrow the edit.
     static void ShowReal(QLineEdit* edit, double value); // "%0.16G"
     static void ShowInt(QLineEdit* edit, int value);     // "%d"
     static void ShowChecked(QCheckBox* box, bool checked);

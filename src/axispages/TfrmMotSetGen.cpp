@@ -8,6 +8,7 @@
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
 #include "platform/FormLook.h"
+#include "platform/InputRules.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "ui_TfrmMotSetGen.h"
@@ -85,10 +86,11 @@ void TfrmMotSetGen::FormHide() {
 void TfrmMotSetGen::SetUiAll() {
     ui->chkShowError->setChecked(g_ZelBuffer.ShowError != 0);
     ui->chkAscEnable->setChecked(g_ZelBuffer.AscEnable != 0);
-    ui->edtAscInterval->setText(IntervalText(g_ZelBuffer.AscInterval));
+    platform::ShowText(ui->edtAscInterval, IntervalText(g_ZelBuffer.AscInterval));
     // A level outside the list selects no item.
     ui->cmbDlogLevel->setCurrentIndex(platform::ShownItem(ui->cmbDlogLevel, g_ZelBuffer.DlogLevel));
-    ui->edtDlogFile->setText(platform::FromLocal8Bit(g_ZelBuffer.DlogFile, sizeof g_ZelBuffer.DlogFile));
+    platform::ShowText(ui->edtDlogFile,
+                       platform::FromLocal8Bit(g_ZelBuffer.DlogFile, sizeof g_ZelBuffer.DlogFile));
 }
 
 void TfrmMotSetGen::GetUiAll() {
@@ -141,5 +143,5 @@ void TfrmMotSetGen::btnDlogBrowseClick() {
         platform::RunFileDialog({this, true, QString(), QString::fromLatin1(kLogFileFilter),
                                  QStringLiteral("log"), QString(), false});
     if (name)
-        ui->edtDlogFile->setText(*name);
+        platform::ShowText(ui->edtDlogFile, *name);
 }

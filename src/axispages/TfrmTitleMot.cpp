@@ -11,6 +11,7 @@
 #include "document/Text8.h"
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
+#include "platform/CellGrid.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "ui_TfrmTitleMot.h"
@@ -96,8 +97,9 @@ TfrmTitleMot::TfrmTitleMot(QWidget* owner) : QWidget(owner), ui(std::make_unique
 TfrmTitleMot::~TfrmTitleMot() = default;
 
 void TfrmTitleMot::FormCreate() {
-    QTableWidget* grid = ui->gridTitleList;
+    TCellGrid* grid = ui->gridTitleList;
     grid->setColumnCount(kColumns);
+    grid->SetFixedCols(1); // "Axis No"; Tab walks the name and unit cells
     const int widths[kColumns] = {50, 130, 130, 130};
     for (int c = 0; c < kColumns; ++c)
         grid->setColumnWidth(c, widths[c]);

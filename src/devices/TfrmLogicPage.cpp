@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "mainwindow/TfrmMain.h"
@@ -56,6 +58,14 @@ void TfrmLogicPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (platform::IsNavigationShow(event))
         FormShow();
+}
+
+void TfrmLogicPage::wheelEvent(QWheelEvent* event) {
+    QWheelEvent forwarded(ScrollBar1->mapFrom(this, event->position()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                          event->phase(), event->inverted(), event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(ScrollBar1, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }
 
 void TfrmLogicPage::FormShow() {

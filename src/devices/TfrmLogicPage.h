@@ -40,6 +40,8 @@ protected:
     void SetLogic(int ch, int logic);
 
     void showEvent(QShowEvent* event) override;
+    // The wheel anywhere over the page (a list without the focus included) moves the channels on view.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FormShow();

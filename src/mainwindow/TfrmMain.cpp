@@ -28,6 +28,7 @@
 #include "mainwindow/LibraryCalls.h"
 #include "mainwindow/ZelConfig.h"
 #include "platform/FormLook.h"
+#include "platform/InputRules.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
 #include "platform/ReportList.h"
@@ -104,6 +105,8 @@ void FitCaptionsToWidth(QTreeWidget* list) {
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()) {
     platform::UseFormFont(this);
+    // In force before any control is made: the main window, its pages and the program's dialogs.
+    platform::InstallWheelFocusRule(this);
     ui->setupUi(this);
     frmMain = this;
     SetUpFrame();

@@ -3,11 +3,18 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QSpontaneKeyEvent>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -65,6 +72,33 @@ public:
     std::vector<QString> editorOpened;
     bool editorOpens = true; // false: the desktop cannot open the files it is given
 };
+
+// Turns the mouse wheel over the middle of `widget`, one notch per step: towards the user ("down") for a
+// positive count, away for a negative one. The events come as the window system's do, to the widget
+// under the pointer, which passes on to its parents what it refuses.
+inline void TurnWheel(QWidget* widget, int notches) {
+    const QPointF pos = QRectF(widget->rect()).center();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Straight to the application, as the window system's events come (sendEvent would make it one
+        // of the program's own, which goes to no parent).
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(widget, &event);
+    }
+}
+
+// Whether an edit shows the start of its text: its cursor stands at the start and, once painted, at the
+// left of the field, so the first characters are the ones in view.
+inline bool ShowsItsStart(QLineEdit* edit) {
+    [[maybe_unused]] const QPixmap painted = edit->grab(); // the field scrolls its text as it paints
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return edit->cursorPosition() == 0 && cursor.left() < edit->fontMetrics().averageCharWidth();
+}
+// Whether an edit's text is wider than the field that shows it.
+inline bool TextOverflows(const QLineEdit* edit) {
+    return edit->fontMetrics().horizontalAdvance(edit->text()) > edit->contentsRect().width();
+}
 
 namespace guisupport_detail {
 

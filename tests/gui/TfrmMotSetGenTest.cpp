@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
+#include <limits>
 
 #include "GuiSupport.h"
 #include "axispages/TfrmMotSetGen.h"
@@ -285,6 +286,28 @@ private slots:
         QCOMPARE(m.LogFile()->text(), QStringLiteral("C:\\VarnMotion.log"));
         QCOMPARE(std::memcmp(&before, &g_ZelBuffer, sizeof before), 0);
         QVERIFY(!m.SaveEnabled());
+    }
+
+    // Texts wider than their edits show their start, whatever the edits showed before: the stored
+    // interval and log path when the page is shown, a chosen log path after the browse dialog.
+    void editsFilledByTheProgramShowTheirStart() {
+        MainWindow m;
+        g_ZelBuffer.AscInterval = std::numeric_limits<int32_t>::min();
+        StoreText8(g_ZelBuffer.DlogFile, "/var/log/machines/line-4/cell-12/axes-and-channels.log");
+        m.ShowGeneralPage();
+        for (QLineEdit* edit : {m.Interval(), m.LogFile()}) {
+            QVERIFY2(TextOverflows(edit), qPrintable(edit->objectName()));
+            QVERIFY2(ShowsItsStart(edit), qPrintable(edit->objectName()));
+        }
+        QCOMPARE(m.Interval()->text(), QStringLiteral("-2147483648"));
+
+        m.LogFile()->setFocus();
+        m.LogFile()->end(false);
+        m.desk.fileNames.push_back(QStringLiteral("/home/user/machines/line-4/cell-12/debug-level-4.log"));
+        QTest::mouseClick(m.Control<QPushButton>("btnDlogBrowse"), Qt::LeftButton);
+        QCOMPARE(m.LogFile()->text(), QStringLiteral("/home/user/machines/line-4/cell-12/debug-level-4.log"));
+        QVERIFY(TextOverflows(m.LogFile()));
+        QVERIFY(ShowsItsStart(m.LogFile()));
     }
 
     void aLongLogFilePathIsCutToItsRoom_data() {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "AxisPageSupport.h"
@@ -209,6 +211,38 @@ private slots:
                 QCOMPARE(rig.edit("edtVel")->text(), QString::fromLatin1(FormatReal(r.HomeVel).c_str()));
                 QCOMPARE(ShownText(rig.label("lblUnit1")), QString::fromLatin1(r.SpeedUnit));
             });
+    }
+
+    // A number wider than its edit shows its start, the sign first, after every refresh: a stored real
+    // and a stored integer of another axis, and a number the user typed when its axis is shown again.
+    // The refresh reports the new text once and stores nothing.
+    void aNumberWiderThanItsEditShowsItsStart() {
+        Rig rig(3, 0);
+        g_ZelBuffer.AxisData[1].HomeOffset = -250000.5;
+        g_ZelBuffer.AxisData[1].EzCount = std::numeric_limits<int32_t>::min();
+        QSignalSpy offsetChanges(rig.edit("edtOffset"), &QLineEdit::textChanged);
+        const auto before = Bytes(g_ZelBuffer);
+        rig.SelectAxis(1);
+        QCOMPARE(offsetChanges.count(), 1);
+        QVERIFY(Bytes(g_ZelBuffer) == before);
+        QVERIFY(!rig.Marked());
+        for (const auto& [name, text] :
+             {std::pair{"edtOffset", "-250000.5"}, {"edtEzCount", "-2147483648"}}) {
+            QLineEdit* edit = rig.edit(name);
+            QCOMPARE(edit->text(), QLatin1String(text));
+            QVERIFY2(TextOverflows(edit), name);
+            QVERIFY2(ShowsItsStart(edit), name);
+        }
+
+        QLineEdit* offset = rig.edit("edtOffset");
+        offset->setFocus();
+        Type(offset, QStringLiteral("-12345.678"));
+        QCOMPARE(g_ZelBuffer.AxisData[1].HomeOffset, -12345.678);
+        rig.SelectAxis(0);
+        rig.SelectAxis(1);
+        QCOMPARE(offset->text(), QStringLiteral("-12345.678"));
+        QVERIFY(TextOverflows(offset));
+        QVERIFY(ShowsItsStart(offset));
     }
 
     // Each control writes its own field of the selected axis and nothing else, then marks the document.

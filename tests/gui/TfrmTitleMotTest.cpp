@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -5,6 +6,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
+#include <utility>
 
 #include "GuiSupport.h"
 #include "axispages/TfrmTitleMot.h"
@@ -39,6 +41,7 @@ struct MainWindow {
         w.CategoryButtons1()->setCurrentItem(w.CategoryButtons1()->topLevelItem(category)->child(index));
     }
     void ShowTitlePage() { Choose(1, 0); }
+    void ShowGeneralPage() { Choose(2, 0); }
     bool SaveEnabled() const { return w.findChild<QPushButton*>(QStringLiteral("btnFileSave"))->isEnabled(); }
 
     // The user opens the cell's editor, replaces its text by typing, and leaves the editor open.
@@ -54,6 +57,33 @@ struct MainWindow {
             QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     QString Text(int axis, int col) const { return grid->item(axis, col)->text(); }
+
+    // The window made active for keys, as the user's window is.
+    bool Activate() {
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+    // The user clicks a cell.
+    void Click(int axis, int col) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualItemRect(grid->item(axis, col)).center());
+    }
+    // Keys go where the user's go: to the control with the keyboard focus (Shift+Tab comes as Backtab).
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    static void TypeKeys(const QString& text) {
+        for (QChar ch : text) // the first key of a cell opens its editor, which takes the rest
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+    static void Tab() { Press(Qt::Key_Tab); }
+    static void ShiftTab() { Press(Qt::Key_Backtab, Qt::ShiftModifier); }
+    // The grid or its cell editor has the keyboard focus.
+    bool GridHasFocus() const {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    }
+    QPoint Current() const { return {grid->currentColumn(), grid->currentRow()}; }
 };
 
 std::string Name(int axis) {
@@ -242,6 +272,78 @@ private slots:
         QVERIFY(m.w.m_frmTitleMot->isVisible());
         QCOMPARE(m.Text(1, 1), QStringLiteral("Pending"));
         QCOMPARE(Name(1), std::string("Axis1"));
+    }
+
+    // Typing into a cell and pressing Tab goes on to the next name or unit cell, row after row, never to
+    // the fixed "Axis No" column; past the last cell of the last row the focus leaves the grid. What was
+    // typed reaches the cells, and the names the document once the page is left.
+    void tabWalksTheNameAndUnitCellsRowByRow() {
+        MainWindow m({2});
+        m.ShowTitlePage();
+        QVERIFY(m.Activate());
+        m.Click(0, 1);
+        const std::pair<QString, QPoint> typed[] = {{"Alpha", {1, 0}}, {"mm", {2, 0}},  {"mm/s", {3, 0}},
+                                                    {"Beta", {1, 1}},  {"deg", {2, 1}}, {"deg/s", {3, 1}}};
+        for (const auto& [text, cell] : typed) {
+            QCOMPARE(m.Current(), cell);
+            MainWindow::TypeKeys(text);
+            MainWindow::Tab();
+        }
+        QVERIFY(!m.GridHasFocus());
+        const char* expected[2][4] = {{"0", "Alpha", "mm", "mm/s"}, {"1", "Beta", "deg", "deg/s"}};
+        for (int axis = 0; axis < 2; ++axis)
+            for (int col = 0; col < 4; ++col)
+                QCOMPARE(m.Text(axis, col), QString::fromLatin1(expected[axis][col]));
+        QVERIFY(m.SaveEnabled());
+        m.ShowGeneralPage();
+        QCOMPARE(Name(0), std::string("Alpha"));
+        QCOMPARE(Name(1), std::string("Beta"));
+        QCOMPARE(LoadText8(g_ZelBuffer.AxisData[1].SpeedUnit), std::string("deg/s"));
+    }
+
+    // Shift+Tab walks the same cells backwards, from a cell editor as from a cell; before the first name
+    // the focus leaves the grid. Tab on the last cell without an editor leaves it too.
+    void shiftTabWalksBackAndBothEndsLeaveTheGrid() {
+        MainWindow m({2});
+        m.ShowTitlePage();
+        QVERIFY(m.Activate());
+        m.Click(1, 1);
+        MainWindow::TypeKeys(QStringLiteral("B"));
+        const QPoint back[] = {{3, 0}, {2, 0}, {1, 0}};
+        for (const QPoint& cell : back) {
+            MainWindow::ShiftTab();
+            QCOMPARE(m.Current(), cell);
+            QVERIFY(m.GridHasFocus());
+        }
+        MainWindow::ShiftTab();
+        QVERIFY(!m.GridHasFocus());
+        QCOMPARE(m.Text(1, 1), QStringLiteral("B"));
+        QCOMPARE(m.Text(1, 0), QStringLiteral("1"));
+
+        m.Click(1, 3);
+        QVERIFY(m.GridHasFocus());
+        MainWindow::Tab();
+        QVERIFY(!m.GridHasFocus());
+    }
+
+    // The fixed column is never the current cell: neither the arrow keys nor a click put it there, so
+    // what is typed next goes into the name or unit cell that is current.
+    void theFixedColumnIsNeverTheCurrentCell() {
+        MainWindow m({2});
+        m.ShowTitlePage();
+        QVERIFY(m.Activate());
+        m.Click(1, 1);
+        MainWindow::Press(Qt::Key_Left);
+        QCOMPARE(m.Current(), QPoint(1, 1));
+        m.Click(1, 3);
+        MainWindow::Press(Qt::Key_Home);
+        QCOMPARE(m.Current(), QPoint(1, 1));
+        m.Click(0, 0);
+        QCOMPARE(m.Current(), QPoint(1, 1));
+        MainWindow::TypeKeys(QStringLiteral("Gamma"));
+        MainWindow::Press(Qt::Key_Return);
+        QCOMPARE(m.Text(1, 1), QStringLiteral("Gamma"));
+        QCOMPARE(m.Text(0, 0), QStringLiteral("0"));
     }
 
     void typingInsideACellKeepsTheCursorWhereItIs() {

@@ -1,0 +1,77 @@
+#include "platform/InputRules.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWheelEvent>
+
+namespace platform {
+
+namespace {
+
+// A value control is left out of the wheel focus (a wheel over it would otherwise give it the focus
+// before the event is delivered), and refuses the wheel while it lacks the focus. A refused wheel
+// event goes on to the control's parent, and so on, the pointer's position following along.
+class WheelFocusRule : public QObject {
+public:
+    using QObject::QObject;
+    ~WheelFocusRule() override {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+    static void Apply(QWidget* widget) {
+        if (IsWheelValueControl(widget) && widget->focusPolicy() == Qt::WheelFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Polish:
+            // Sent once a control is fully made, before it is first shown.
+            if (watched->isWidgetType())
+                Apply(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::Wheel:
+            if (watched->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (IsWheelValueControl(widget) && !widget->hasFocus()) {
+                    event->ignore();
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool IsWheelValueControl(const QWidget* widget) {
+    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+        qobject_cast<const QTabBar*>(widget))
+        return true;
+    return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
+}
+
+void InstallWheelFocusRule(QObject* owner) {
+    auto* rule = new WheelFocusRule(owner);
+    qApp->installEventFilter(rule);
+    for (QWidget* widget : QApplication::allWidgets())
+        WheelFocusRule::Apply(widget);
+}
+
+void ShowText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+} // namespace platform

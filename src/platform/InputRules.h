@@ -1,0 +1,28 @@
+// How the program's controls take input from the mouse wheel and show a text the program puts into them.
+//
+// The wheel acts only on the control that has the keyboard focus. A list, spin box, slider or tab bar
+// without the focus neither takes the wheel nor is given the focus by it: the wheel goes on to what lies
+// beneath (a page that scrolls, a scroll area), as if the control were not there. Scroll bars and scroll
+// areas scroll under the pointer as usual.
+#pragma once
+
+class QLineEdit;
+class QObject;
+class QString;
+class QWidget;
+
+namespace platform {
+
+// Puts the wheel rule in force in the whole application for as long as `owner` lives. Controls that
+// exist already and every control made later are covered.
+void InstallWheelFocusRule(QObject* owner);
+
+// A control whose value the wheel would change: it follows the wheel rule.
+bool IsWheelValueControl(const QWidget* widget);
+
+// Fills an edit with a text of the program's (a stored value, a chosen file name). The edit shows the
+// start of the text, its cursor at the start, whatever it showed before; only the text's own change is
+// reported.
+void ShowText(QLineEdit* edit, const QString& text);
+
+} // namespace platform
