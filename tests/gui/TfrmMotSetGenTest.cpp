@@ -295,10 +295,10 @@ private slots:
         g_ZelBuffer.AscInterval = std::numeric_limits<int32_t>::min();
         StoreText8(g_ZelBuffer.DlogFile, "/var/log/machines/line-4/cell-12/axes-and-channels.log");
         m.ShowGeneralPage();
-        for (QLineEdit* edit : {m.Interval(), m.LogFile()}) {
-            QVERIFY2(TextOverflows(edit), qPrintable(edit->objectName()));
+        // The interval's widest number fits its field in the forms' font; the log path does not.
+        QVERIFY(TextOverflows(m.LogFile()));
+        for (QLineEdit* edit : {m.Interval(), m.LogFile()})
             QVERIFY2(ShowsItsStart(edit), qPrintable(edit->objectName()));
-        }
         QCOMPARE(m.Interval()->text(), QStringLiteral("-2147483648"));
 
         m.LogFile()->setFocus();

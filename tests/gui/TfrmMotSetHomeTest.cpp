@@ -218,7 +218,7 @@ private slots:
     // The refresh reports the new text once and stores nothing.
     void aNumberWiderThanItsEditShowsItsStart() {
         Rig rig(3, 0);
-        g_ZelBuffer.AxisData[1].HomeOffset = -250000.5;
+        g_ZelBuffer.AxisData[1].HomeOffset = -123456789.125;
         g_ZelBuffer.AxisData[1].EzCount = std::numeric_limits<int32_t>::min();
         QSignalSpy offsetChanges(rig.edit("edtOffset"), &QLineEdit::textChanged);
         const auto before = Bytes(g_ZelBuffer);
@@ -227,20 +227,21 @@ private slots:
         QVERIFY(Bytes(g_ZelBuffer) == before);
         QVERIFY(!rig.Marked());
         for (const auto& [name, text] :
-             {std::pair{"edtOffset", "-250000.5"}, {"edtEzCount", "-2147483648"}}) {
+             {std::pair{"edtOffset", "-123456789.125"}, {"edtEzCount", "-2147483648"}}) {
             QLineEdit* edit = rig.edit(name);
             QCOMPARE(edit->text(), QLatin1String(text));
-            QVERIFY2(TextOverflows(edit), name);
             QVERIFY2(ShowsItsStart(edit), name);
         }
+        // The widest integer fits its field in the forms' font; the real does not.
+        QVERIFY(TextOverflows(rig.edit("edtOffset")));
 
         QLineEdit* offset = rig.edit("edtOffset");
         offset->setFocus();
-        Type(offset, QStringLiteral("-12345.678"));
-        QCOMPARE(g_ZelBuffer.AxisData[1].HomeOffset, -12345.678);
+        Type(offset, QStringLiteral("-98765432.25"));
+        QCOMPARE(g_ZelBuffer.AxisData[1].HomeOffset, -98765432.25);
         rig.SelectAxis(0);
         rig.SelectAxis(1);
-        QCOMPARE(offset->text(), QStringLiteral("-12345.678"));
+        QCOMPARE(offset->text(), QStringLiteral("-98765432.25"));
         QVERIFY(TextOverflows(offset));
         QVERIFY(ShowsItsStart(offset));
     }
