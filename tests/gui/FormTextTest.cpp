@@ -133,18 +133,8 @@ private slots:
         QStringList touching;
         for (QWidget* form : all.forms) {
             for (QPushButton* b : form->findChildren<QPushButton*>()) {
-                QStyle* style = b->style();
-                const int frame =
-                    style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) +
-                    (b->autoDefault() ? style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b)
-                                      : 0);
-                const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
-                const QRect room = b->rect().adjusted(frame, frame, -frame, -frame);
-                const QSize caption = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
-                const QSize glyph = b->icon().isNull() ? QSize(0, 0) : b->iconSize();
-                const QSize need(caption.width() + glyph.width() + (glyph.width() ? 4 : 0) + margin,
-                                 std::max(caption.height(), glyph.height()) + margin);
-                if (need.width() > room.width() || need.height() > room.height())
+                const QSize need = ButtonNeeds(b);
+                if (need.width() > b->width() || need.height() > b->height())
                     touching << b->objectName();
             }
             for (QGroupBox* g : form->findChildren<QGroupBox*>()) {

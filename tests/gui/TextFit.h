@@ -32,6 +32,24 @@ inline QString Cut(const QWidget* w, const QString& text) {
 
 } // namespace textfit_detail
 
+// The size a button needs for what it shows: its glyph, four pixels and its caption, with the style's
+// button margin around them, inside its frame. (A button's size hint has a minimum width of its own.)
+inline QSize ButtonNeeds(const QPushButton* b) {
+    QStyle* style = b->style();
+    int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    if (b->autoDefault())
+        frame += style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b);
+    const int room = 2 * frame + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    const QSize caption = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+    const QSize glyph = b->icon().isNull() ? QSize(0, 0) : b->iconSize();
+    const int gap = glyph.width() && caption.width() ? 4 : 0;
+    return {caption.width() + gap + glyph.width() + room, std::max(caption.height(), glyph.height()) + room};
+}
+
+namespace textfit_detail {
+
+} // namespace textfit_detail
+
 // The texts under `root` (hidden widgets included) that their widgets would cut.
 inline QStringList CutTexts(QWidget* root) {
     using namespace textfit_detail;
@@ -46,17 +64,8 @@ inline QStringList CutTexts(QWidget* root) {
             cut << Cut(b, b->text());
     }
     for (QPushButton* b : root->findChildren<QPushButton*>()) {
-        // A button's size hint has a minimum width of its own; what counts is the glyph, four pixels and
-        // the caption inside the frame, with the style's button margin around them.
-        QStyle* style = b->style();
-        int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-        if (b->autoDefault())
-            frame += style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b);
-        const int room = 2 * frame + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
-        const QSize caption = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
-        const QSize glyph = b->icon().isNull() ? QSize(0, 0) : b->iconSize();
-        const int width = caption.width() + glyph.width() + (glyph.width() && caption.width() ? 4 : 0);
-        if (!FitsWidth(b, width + room) || std::max(caption.height(), glyph.height()) + room > b->height())
+        const QSize need = ButtonNeeds(b);
+        if (!FitsWidth(b, need.width()) || need.height() > b->height())
             cut << Cut(b, b->text());
     }
     for (QGroupBox* g : root->findChildren<QGroupBox*>()) {

@@ -29,30 +29,6 @@ fail() {
     exit 1
 }
 
-# Polls `cmd` every 0.1 s for up to `seconds`; true as soon as it succeeds.
-wait_for() {
-    local seconds=$1
-    shift
-    for ((i = 0; i < seconds * 10; ++i)); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# The visible top-level window whose title starts with $1.
-window_named() {
-    xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1
-}
-has_window() {
-    [ -n "$(window_named "$1")" ]
-}
-no_window() {
-    [ -z "$(window_named "$1")" ]
-}
-
 # "X Y W H" of window $1 with the window manager's frame around it (_NET_FRAME_EXTENTS: left, right,
 # top, bottom).
 frame_of() {

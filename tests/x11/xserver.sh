@@ -7,6 +7,9 @@
 #                            DISPLAY; their logs go to DIR. A busy machine may lose a start, which says
 #                            nothing about the program: a lost start is tried again, three times in all.
 #                            False, with the logs of every try, when none got them up.
+#   wait_for S CMD...        polls CMD every 0.1 s for up to S seconds; true once it succeeds
+#   window_named T, has_window T, no_window T
+#                            the visible top-level window whose title starts with T; whether there is one
 #   xserver_stop             ends the window manager and the server; the script's EXIT trap calls it after
 #                            ending its own processes, so every way out of the script ends them.
 # Safe under `set -e` and `set -u`.
@@ -83,4 +86,30 @@ xserver_stop() {
     done
     xserver_wm_pid=
     xserver_pid=
+}
+
+# Helpers of the checks that follow a window of the program.
+
+# Polls `cmd` every 0.1 s for up to `seconds`; true as soon as it succeeds.
+wait_for() {
+    local seconds=$1 i
+    shift
+    for ((i = 0; i < seconds * 10; ++i)); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The visible top-level window whose title starts with $1.
+window_named() {
+    xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1
+}
+has_window() {
+    [ -n "$(window_named "$1")" ]
+}
+no_window() {
+    [ -z "$(window_named "$1")" ]
 }
