@@ -61,13 +61,22 @@ void TfrmMain::ShowFileError(const QString& text) {
 void TfrmMain::ShowPathText(const char* path) {
     QLabel* label = ui->lblFilePath;
     const QString whole = platform::FromLocal8Bit(path);
+    // The label has room for one line. A file name may hold a line break or another control character:
+    // there it shows as '?', as file listings show it.
+    QString shown = whole;
+    for (QChar& c : shown) {
+        const QChar::Category kind = c.category();
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line ||
+            kind == QChar::Separator_Paragraph)
+            c = QLatin1Char('?');
+    }
     // The room the text has: the label's inside, less the indent it keeps at its left (a framed label
     // without an indent of its own keeps half an 'x').
     int indent = label->indent();
     if (indent < 0)
         indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
     const int room = label->contentsRect().width() - 2 * label->margin() - indent;
-    label->setText(label->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
+    label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
     label->setToolTip(whole);
 }
 

@@ -703,6 +703,21 @@ private slots:
         QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text()));
     }
 
+    // A file name may hold a line break or another control character; the label has room for one line,
+    // so such a character shows as '?' there, and the tool tip keeps the path as it is.
+    void pathLabelShowsControlCharactersOnOneLine() {
+        ScriptedDesktop desk;
+        DocDir docs;
+        const QString path = docs / QStringLiteral("a\nb\tc\u2028d.zel2");
+        auto w = WindowWithDocument(path, *DefaultImage());
+        QVERIFY(desk.boxes.empty());
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), path);
+
+        auto* label = w->findChild<QLabel*>(QStringLiteral("lblFilePath"));
+        QCOMPARE(label->text(), docs / QStringLiteral("a?b?c?d.zel2"));
+        QCOMPARE(label->toolTip(), path);
+    }
+
     void saveAsCancelledOrFailingChangesNothing() {
         ScriptedDesktop desk;
         DocDir docs;
