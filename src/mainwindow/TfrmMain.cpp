@@ -84,23 +84,6 @@ private:
     QTreeWidget* m_list;
 };
 
-// The navigation list keeps its place and size whatever the desktop's font: where its widest caption
-// would not show whole, the list's font steps down until every caption fits.
-void FitCaptionsToWidth(QTreeWidget* list) {
-    const QAbstractItemView* view = list;
-    const int room = list->contentsRect().width();
-    QFont font = list->font();
-    while (view->sizeHintForColumn(0) > room) {
-        if (font.pointSizeF() > 6)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        else if (font.pixelSize() > 8)
-            font.setPixelSize(font.pixelSize() - 1);
-        else
-            return;
-        list->setFont(font);
-    }
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()) {
@@ -114,7 +97,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     // The list of categories and items: only items can be chosen, every category stays expanded.
     ui->CategoryButtons1->expandAll();
     ui->CategoryButtons1->setItemDelegate(new CategorySignDelegate(ui->CategoryButtons1));
-    FitCaptionsToWidth(ui->CategoryButtons1);
     connect(
         ui->CategoryButtons1, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem* current, QTreeWidgetItem*) { CategoryButtons1SelectedItemChange(current); });

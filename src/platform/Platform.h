@@ -98,16 +98,16 @@ using EditorHook = std::function<bool(const QString& path)>; // false: the deskt
 void SetEditorHook(EditorHook hook);
 void OpenInEditor(const QString& path, std::function<void()> onFailure);
 
+// The application style's standard icon of a kind, decoded once for the whole program (the style decodes
+// its images again at every request).
+QIcon StandardIcon(QStyle::StandardPixmap kind);
+
 // A note for a debugger, in the logging category "zelbuilder.debugger" (off by default:
 // QT_LOGGING_RULES="zelbuilder.debugger=true" shows it).
 void DebugOutput(const char* text);
 
 // 8-bit text of the document and its files (the locale's encoding, UTF-8 here).
 QByteArray ToLocal8Bit(const QString& text);
-// The application style's standard icon of a kind, decoded once for the whole program (the style decodes
-// its images again at every request).
-QIcon StandardIcon(QStyle::StandardPixmap kind);
-
 QString FromLocal8Bit(const char* text);
 // The text shown for an 8-bit field of `maxBytes` bytes: up to its terminator, or all its bytes.
 QString FromLocal8Bit(const char* text, std::size_t maxBytes);
