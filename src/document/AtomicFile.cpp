@@ -2,18 +2,23 @@
 
 #include "document/RegularFile.h"
 
+#include <acl/libacl.h>
 #include <atomic>
-#include <cctype>
+#include <attr/libattr.h>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 const WriteOps& DefaultWriteOps() {
     static const WriteOps ops{&::write, &::fsync, &::close, &::renameat};
@@ -22,58 +27,177 @@ const WriteOps& DefaultWriteOps() {
 
 namespace {
 
-struct DirFd {
-    int fd;
-    ~DirFd() {
+// Owns a descriptor.
+struct Fd {
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(Fd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = std::exchange(o.fd, -1);
+        }
+        return *this;
+    }
+    ~Fd() {
         if (fd >= 0)
             ::close(fd);
     }
+    int fd = -1;
 };
 
-// The file a path finally names: symbolic links are followed (relative ones from their own folder), so
-// that the new contents replace the linked file and the link stays in place. A target that does not exist
-// yet is where the file will be created.
-std::string FinalTarget(const std::string& path) {
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)))
-            return p;
-        std::filesystem::path target = std::filesystem::read_symlink(p, ec);
-        if (ec)
-            return p;
-        if (target.is_relative())
-            target = std::filesystem::path(p).parent_path() / target;
-        p = target.string();
+// The path through which the kernel reaches the file a descriptor holds.
+std::string DescriptorPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Splits a path into its folder and its last name.
+void Split(const std::string& path, std::string& dir, std::string& base) {
+    const auto slash = path.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Opens a folder to work in by descriptor. "/." after its path makes a link in its last place an inner
+// part of the path, which the kernel follows as it does in a plain open of a file in that folder.
+int OpenFolder(const std::string& dir) {
+    return ::open((dir + "/.").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The file to write: a name in a folder, and the file it names now.
+struct Target {
+    Fd dir; // opened with O_PATH: it may be a folder the user may write but not read
+    std::string base;
+    bool exists = false;
+    Fd file; // the existing file, opened with O_PATH
+    struct stat st {};
+    bool createdThroughLink = false; // made empty by this save, through a link to a missing file
+};
+
+// The folder and name of the regular file a descriptor holds, as the kernel reports them; the name must
+// still be that file. 0 or the error.
+int Locate(int fd, const struct stat& st, Target& t) {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(DescriptorPath(fd).c_str(), buf, sizeof buf);
+    if (n < 0)
+        return errno;
+    if (static_cast<std::size_t>(n) >= sizeof buf)
+        return ENAMETOOLONG;
+    const std::string real(buf, static_cast<std::size_t>(n));
+    std::string dir, base;
+    Split(real, dir, base);
+    Fd dirFd(OpenFolder(dir));
+    if (dirFd.fd < 0)
+        return errno;
+    // A file without a name (" (deleted)"), or one moved meanwhile: nothing to write to.
+    struct stat named {};
+    if (real.empty() || real[0] != '/' || ::fstatat(dirFd.fd, base.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(named, st))
+        return ENOENT;
+    t.dir = std::move(dirFd);
+    t.base = base;
+    return 0;
+}
+
+// Finds the file the path names as the kernel's own open of the path does: a symbolic link in the last
+// place is followed by the kernel, never read here, so that the kernel's guard for links that another user
+// planted in a sticky shared folder applies; where the kernel refuses, so does the save. A link to a file
+// that does not exist yet makes that file through the link, empty, as a plain write of the path would.
+// From then on the save works on the folder and the file found, by descriptor. 0 or the error.
+int Resolve(const std::string& path, Target& t) {
+    std::string dir;
+    Split(path, dir, t.base);
+    if (t.base.empty() || t.base == "." || t.base == "..")
+        return EISDIR;
+    t.dir = Fd(OpenFolder(dir));
+    if (t.dir.fd < 0)
+        return errno;
+    Fd f(::openat(t.dir.fd, t.base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (f.fd < 0)
+        return errno == ENOENT ? 0 : errno; // a new file
+    if (::fstat(f.fd, &t.st) != 0)
+        return errno;
+    if (!S_ISLNK(t.st.st_mode)) {
+        t.exists = true;
+        t.file = std::move(f);
+        return 0;
     }
-    return p; // a loop of links: stat() reports it
+    bool created = false;
+    f = Fd(::openat(t.dir.fd, t.base.c_str(), O_PATH | O_CLOEXEC));
+    if (f.fd < 0 && errno == ENOENT) {
+        f = Fd(::openat(t.dir.fd, t.base.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+        created = f.fd >= 0;
+    }
+    if (f.fd < 0)
+        return errno;
+    if (::fstat(f.fd, &t.st) != 0)
+        return errno;
+    t.exists = true;
+    if (S_ISREG(t.st.st_mode)) {
+        if (const int err = Locate(f.fd, t.st, t); err != 0)
+            return err;
+    }
+    t.file = std::move(f);
+    t.createdThroughLink = created;
+    return 0;
+}
+
+// The random letters and digits of a temporary file's name: ten, then two that check them.
+constexpr char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kNameCharCount = sizeof kNameChars - 1;
+constexpr std::size_t kRandomChars = 10;
+
+std::pair<char, char> NameCheck(std::string_view random) {
+    uint32_t h = 2166136261u;
+    for (const char c : random)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h %= kNameCharCount * kNameCharCount;
+    return {kNameChars[h / kNameCharCount], kNameChars[h % kNameCharCount]};
 }
 
 // A fresh hidden name for a temporary file: short, so that it fits in any folder the target fits in.
 std::string TempName() {
-    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::atomic<unsigned> counter{0};
-    unsigned char rnd[6];
+    unsigned char rnd[kRandomChars];
     if (::getrandom(rnd, sizeof rnd, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof rnd)) {
         auto x =
             static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
             (static_cast<unsigned long long>(::getpid()) << 20) ^ (counter++ * 0x9E3779B97F4A7C15ull);
         for (unsigned char& c : rnd) {
             c = static_cast<unsigned char>(x);
-            x >>= 8;
+            x = (x >> 8) | (x << 56);
         }
     }
     std::string name = kTempFilePrefix;
     for (unsigned char c : rnd)
-        name += kChars[c % (sizeof kChars - 1)];
+        name += kNameChars[c % kNameCharCount];
+    const auto [a, b] = NameCheck(std::string_view(name).substr(name.size() - kRandomChars));
+    name += a;
+    name += b;
     return name;
+}
+
+// Whether a name is one that TempName() gives.
+bool IsTempName(std::string_view name) {
+    const std::string_view prefix = kTempFilePrefix;
+    if (name.size() != kTempFileNameLength || name.substr(0, prefix.size()) != prefix)
+        return false;
+    const std::string_view rest = name.substr(prefix.size());
+    for (const char c : rest)
+        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9'))
+            return false;
+    return NameCheck(rest.substr(0, kRandomChars)) == std::pair(rest[kRandomChars], rest[kRandomChars + 1]);
 }
 
 // Gives an unnamed file a name in the folder: through /proc, else by its descriptor (which needs a
 // privilege that not every user has). errno tells why it failed.
 bool LinkUnnamed(int fd, int dirFd, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno == EEXIST)
         return false;
@@ -81,17 +205,6 @@ bool LinkUnnamed(int fd, int dirFd, const std::string& name) {
 }
 
 constexpr int kNameTries = 100;
-
-// Whether a name is one that TempName() gives.
-bool IsTempName(std::string_view name) {
-    const std::string_view prefix = kTempFilePrefix;
-    if (name.size() != kTempFileNameLength || name.substr(0, prefix.size()) != prefix)
-        return false;
-    for (const char c : name.substr(prefix.size()))
-        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9'))
-            return false;
-    return true;
-}
 
 // A save keeps its temporary file locked from its creation to the replacement, so that another save in
 // the folder cannot take it for one that a killed save left. Where the file system has no locks, the
@@ -113,13 +226,9 @@ struct LockKeeper {
     int fd;
 };
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Removes the hidden temporary files that killed saves left in the folder: only names of exactly our
-// pattern, regular files of this user that no running save holds locked, and never the target itself.
-// Whatever cannot be examined or removed stays.
+// Removes the hidden temporary files that killed saves left in the folder: only names the writer makes,
+// regular files of this user that no running save holds locked, and never the target itself. Whatever
+// cannot be examined or removed stays, and so does everything in a folder the user may not read.
 void RemoveStaleTemporaries(int dirFd, const std::string& target) {
     const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0)
@@ -138,7 +247,11 @@ void RemoveStaleTemporaries(int dirFd, const std::string& target) {
         if (::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
             named.st_uid != me)
             continue;
-        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // The lock needs a descriptor of the file, for reading or, of a write-only one, for writing.
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(dirFd, e->d_name, O_RDONLY | kFlags);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(dirFd, e->d_name, O_WRONLY | kFlags);
         if (fd < 0)
             continue;
         struct stat opened {};
@@ -185,13 +298,6 @@ bool FolderRefusesReplacement(int err) {
     return err == EBUSY || err == EACCES || err == EPERM;
 }
 
-struct Target {
-    int dirFd;
-    std::string base;
-    bool exists;
-    struct stat st;
-};
-
 // How one way of writing ended.
 struct Outcome {
     enum Kind {
@@ -199,6 +305,7 @@ struct Outcome {
         Failed,
         Unavailable,   // this way cannot be used here; the next one is tried
         FolderRefuses, // the folder refuses the new file or the replacement (the error says how)
+        KeepTheFile,   // the file's ACL or extended attributes cannot be given to a new file
     } kind = Written;
     int err = 0;
     const char* text = nullptr; // a reason of our own instead of the error's text
@@ -212,13 +319,16 @@ public:
 
     // Into an unnamed file, which gets a name only when it is complete.
     Outcome ThroughUnnamedFile() const {
-        const int fd = ::openat(t_.dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        const int fd = ::openat(t_.dir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0)
             return {Outcome::Unavailable};
         (void)Lock(fd);
         const LockKeeper lock(fd);
-        TakeOverAttributes(fd);
-        int err = WriteParts(fd);
+        if (!TakeOverAttributes(fd)) {
+            ::close(fd);
+            return {Outcome::KeepTheFile};
+        }
+        int err = WriteParts(fd, parts_);
         if (err == 0 && ops_.fsync(fd) != 0)
             err = errno;
         if (err != 0) {
@@ -228,12 +338,12 @@ public:
         // Complete: it gets a name now, the target's own when there is none yet, else a hidden one that
         // then replaces the target.
         std::string name;
-        if (!t_.exists && LinkUnnamed(fd, t_.dirFd, t_.base)) {
+        if (!t_.exists && LinkUnnamed(fd, t_.dir.fd, t_.base)) {
             name = t_.base;
         } else {
             for (int i = 0; i < kNameTries && name.empty(); ++i) {
                 const std::string tmp = TempName();
-                if (LinkUnnamed(fd, t_.dirFd, tmp))
+                if (LinkUnnamed(fd, t_.dir.fd, tmp))
                     name = tmp;
                 else if (errno != EEXIST)
                     break;
@@ -246,7 +356,7 @@ public:
         }
         if (ops_.close(fd) != 0) {
             err = errno;
-            ::unlinkat(t_.dirFd, name.c_str(), 0);
+            ::unlinkat(t_.dir.fd, name.c_str(), 0);
             return {Outcome::Failed, err};
         }
         return name == t_.base ? Replaced() : Replace(name);
@@ -255,21 +365,25 @@ public:
     // Into a hidden named file, which then replaces the target.
     Outcome ThroughNamedFile() const {
         std::string tmp;
-        const int fd = CreateNamedTemp(t_.dirFd, tmp);
+        const int fd = CreateNamedTemp(t_.dir.fd, tmp);
         if (fd < 0) {
             const int err = errno;
             return {FolderRefusesNewFile(err) ? Outcome::FolderRefuses : Outcome::Failed, err, nullptr,
                     WriteStep::Create};
         }
         const LockKeeper lock(fd);
-        TakeOverAttributes(fd);
         const auto fail = [&](int err, bool closeFd) {
             if (closeFd)
                 ops_.close(fd);
-            ::unlinkat(t_.dirFd, tmp.c_str(), 0);
+            ::unlinkat(t_.dir.fd, tmp.c_str(), 0);
             return Outcome{Outcome::Failed, err};
         };
-        if (const int err = WriteParts(fd); err != 0)
+        if (!TakeOverAttributes(fd)) {
+            ::close(fd);
+            ::unlinkat(t_.dir.fd, tmp.c_str(), 0);
+            return {Outcome::KeepTheFile};
+        }
+        if (const int err = WriteParts(fd, parts_); err != 0)
             return fail(err, true);
         if (ops_.fsync(fd) != 0)
             return fail(errno, true);
@@ -278,26 +392,33 @@ public:
         return Replace(tmp);
     }
 
-    // Into the existing file itself, which keeps its owner, group, permissions and links. The new bytes
-    // are written over the old ones before the file is cut to their length, so that a file that keeps its
-    // size is never empty meanwhile.
+    // Into the existing file itself, which keeps its owner, group, permissions, ACL, attributes and links.
+    // It is cut to zero length first and then written in one call, so that a save killed or failing
+    // half-way leaves it shorter than the new contents, never a mix of new and old bytes.
     Outcome InPlace() const {
         const int fd =
-            ::openat(t_.dirFd, t_.base.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            ::openat(t_.dir.fd, t_.base.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return {Outcome::Failed, errno, nullptr, WriteStep::Create};
-        // It was a regular file when it was examined; the file opened must be one too.
+        // It was a regular file when it was examined; the file opened must be that very file.
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(opened, t_.st)) {
             ops_.close(fd);
-            return {Outcome::Failed, 0, kNotARegularFile, WriteStep::Create};
+            return {Outcome::Failed, S_ISREG(opened.st_mode) ? EAGAIN : 0,
+                    S_ISREG(opened.st_mode) ? nullptr : kNotARegularFile, WriteStep::Create};
         }
-        off_t length = 0;
-        for (const auto& part : parts_)
-            length += static_cast<off_t>(part.size());
-        int err = WriteParts(fd);
-        if (err == 0 && ::ftruncate(fd, length) != 0)
-            err = errno;
+        std::vector<uint8_t> joined;
+        std::span<const uint8_t> all;
+        if (parts_.size() == 1) {
+            all = parts_[0];
+        } else {
+            for (const auto& part : parts_)
+                joined.insert(joined.end(), part.begin(), part.end());
+            all = joined;
+        }
+        int err = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+        if (err == 0)
+            err = WriteParts(fd, std::span(&all, 1));
         if (err == 0 && ops_.fsync(fd) != 0)
             err = errno;
         if (ops_.close(fd) != 0 && err == 0)
@@ -307,8 +428,8 @@ public:
 
 private:
     // 0 when every part was written, else the error.
-    int WriteParts(int fd) const {
-        for (const auto& part : parts_) {
+    int WriteParts(int fd, std::span<const std::span<const uint8_t>> parts) const {
+        for (const auto& part : parts) {
             const uint8_t* p = part.data();
             std::size_t left = part.size();
             while (left > 0) {
@@ -324,29 +445,66 @@ private:
         return 0;
     }
 
-    // The new file gets the owner, group and permissions of the file it replaces; a new target the
-    // user's, with the usual permissions for the umask. Only root may give a file away, and only a member
-    // of a group may give the file to that group: a refusal leaves the user's own. The permissions come
-    // last, as a change of owner clears the set-user-ID and set-group-ID bits.
-    void TakeOverAttributes(int fd) const {
-        mode_t mode = 0;
-        if (t_.exists) {
-            if (::fchown(fd, t_.st.st_uid, t_.st.st_gid) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), t_.st.st_gid);
-            mode = t_.st.st_mode & 07777;
-        } else {
+    // The new file gets the owner, group, permissions, ACL and extended attributes of the file it
+    // replaces; a new target the user's, with the usual permissions for the umask. Only root may give a
+    // file away, and only a member of a group may give the file to that group: a refusal leaves the
+    // user's own. The permissions come last, as a change of owner clears the set-user-ID and set-group-ID
+    // bits. False when the ACL or an attribute could not be given to the new file.
+    bool TakeOverAttributes(int fd) const {
+        if (!t_.exists) {
             const mode_t mask = ::umask(0);
             ::umask(mask);
-            mode = 0666 & ~mask;
+            ::fchmod(fd, 0666 & ~mask);
+            return true;
         }
-        ::fchmod(fd, mode);
+        if (::fchown(fd, t_.st.st_uid, t_.st.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), t_.st.st_gid);
+        const bool copied = CopyAclAndAttributes(fd);
+        ::fchmod(fd, t_.st.st_mode & 07777);
+        return copied;
+    }
+
+    // Copies the old file's ACL and extended attributes to the new one, as the system's own copy does
+    // (the attributes it leaves out are left out here too). On a file system without them there is
+    // nothing to copy.
+    bool CopyAclAndAttributes(int fd) const {
+        const char* name = t_.base.c_str();
+        Fd old(::openat(t_.dir.fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (old.fd >= 0) {
+            struct stat st {};
+            return ::fstat(old.fd, &st) == 0 && SameFile(st, t_.st) &&
+                   perm_copy_fd(name, old.fd, name, fd, nullptr) == 0 &&
+                   attr_copy_fd(name, old.fd, name, fd, nullptr, nullptr) == 0;
+        }
+        // A file the user may not read: its ACL is read through its path all the same, but an attribute
+        // that needs copying cannot be read.
+        const std::string self = DescriptorPath(t_.file.fd);
+        if (acl_t acl = acl_get_file(self.c_str(), ACL_TYPE_ACCESS)) {
+            const int rc = acl_set_fd(fd, acl);
+            acl_free(acl);
+            if (rc != 0)
+                return false;
+        } else if (errno != ENOTSUP && errno != ENOSYS) {
+            return false;
+        }
+        const ssize_t size = ::listxattr(self.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP || errno == ENOSYS;
+        std::vector<char> names(static_cast<std::size_t>(size) + 1);
+        const ssize_t got = ::listxattr(self.c_str(), names.data(), names.size() - 1);
+        if (got < 0)
+            return false;
+        for (const char* n = names.data(); n < names.data() + got; n += std::strlen(n) + 1)
+            if (attr_copy_check_permissions(n, nullptr))
+                return false;
+        return true;
     }
 
     // The complete temporary file `name` takes the target's place.
     Outcome Replace(const std::string& name) const {
-        if (ops_.renameat(t_.dirFd, name.c_str(), t_.dirFd, t_.base.c_str()) != 0) {
+        if (ops_.renameat(t_.dir.fd, name.c_str(), t_.dir.fd, t_.base.c_str()) != 0) {
             const int err = errno;
-            ::unlinkat(t_.dirFd, name.c_str(), 0);
+            ::unlinkat(t_.dir.fd, name.c_str(), 0);
             return {t_.exists && FolderRefusesReplacement(err) ? Outcome::FolderRefuses : Outcome::Failed,
                     err};
         }
@@ -354,8 +512,13 @@ private:
     }
 
     Outcome Replaced() const {
-        // The new name is in place; a failing flush of the folder cannot undo that any more.
-        (void)ops_.fsync(t_.dirFd);
+        // The new name is in place; a failing flush of the folder cannot undo that any more. A folder the
+        // user may not read cannot be flushed.
+        const int dirFd = ::openat(t_.dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            (void)ops_.fsync(dirFd);
+            ::close(dirFd);
+        }
         return {};
     }
 
@@ -364,9 +527,17 @@ private:
     const WriteOps& ops_;
 };
 
+// Takes away the empty file that a failed save made through a link, if it is still that file.
+void RemoveCreatedFile(const Target& t) {
+    struct stat named {};
+    if (::fstatat(t.dir.fd, t.base.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, t.st) &&
+        named.st_size == 0)
+        ::unlinkat(t.dir.fd, t.base.c_str(), 0);
+}
+
 } // namespace
 
-bool WriteFileAtomic(const std::string& requestedPath, std::span<const std::span<const uint8_t>> parts,
+bool WriteFileAtomic(const std::string& path, std::span<const std::span<const uint8_t>> parts,
                      std::string* reason, const WriteOps& ops, WriteStep* failedStep) {
     const auto fail = [&](int err, const char* text = nullptr, WriteStep step = WriteStep::Create) {
         if (reason)
@@ -375,33 +546,27 @@ bool WriteFileAtomic(const std::string& requestedPath, std::span<const std::span
             *failedStep = step;
         return false;
     };
-    if (requestedPath.empty())
+    if (path.empty())
         return fail(ENOENT);
-    const std::string path = FinalTarget(requestedPath);
-    const auto slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty() || base == "." || base == "..")
-        return fail(EISDIR);
-    const DirFd dirFd{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dirFd.fd < 0)
-        return fail(errno);
+    Target t;
+    if (const int err = Resolve(path, t); err != 0)
+        return fail(err);
 
     // An existing target must be a regular file that the user may write: the replacement needs only the
     // folder's permission, and would otherwise take a file that was protected from writing. Anything else
     // is refused as the readers refuse it, without being opened.
-    Target t{dirFd.fd, base, false, {}};
-    t.exists = ::fstatat(dirFd.fd, base.c_str(), &t.st, 0) == 0;
-    if (!t.exists && errno != ENOENT)
-        return fail(errno);
     if (t.exists && S_ISDIR(t.st.st_mode))
         return fail(EISDIR);
     if (t.exists && !S_ISREG(t.st.st_mode))
         return fail(0, kNotARegularFile);
-    if (t.exists && ::faccessat(dirFd.fd, base.c_str(), W_OK, AT_EACCESS) != 0)
-        return fail(errno);
+    if (t.exists && ::faccessat(t.dir.fd, t.base.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int err = errno;
+        if (t.createdThroughLink)
+            RemoveCreatedFile(t);
+        return fail(err);
+    }
 
-    RemoveStaleTemporaries(dirFd.fd, base);
+    RemoveStaleTemporaries(t.dir.fd, t.base);
 
     const Writer writer(t, parts, ops);
     Outcome o;
@@ -414,10 +579,12 @@ bool WriteFileAtomic(const std::string& requestedPath, std::span<const std::span
             o = writer.ThroughUnnamedFile();
         if (o.kind == Outcome::Unavailable)
             o = writer.ThroughNamedFile();
-        if (o.kind == Outcome::FolderRefuses)
+        if (o.kind == Outcome::FolderRefuses || o.kind == Outcome::KeepTheFile)
             o = t.exists ? writer.InPlace() : Outcome{Outcome::Failed, o.err, nullptr, o.step};
     }
     if (o.kind == Outcome::Written)
         return true;
+    if (t.createdThroughLink)
+        RemoveCreatedFile(t);
     return fail(o.err, o.text, o.step);
 }

@@ -1,14 +1,22 @@
 // Writes a whole file or nothing. The new contents go into an unnamed temporary file in the target's
 // folder (O_TMPFILE), which is given a name and put in place of the target only when every write and the
 // flush succeeded, so that a save that is killed leaves nothing behind. Where the file system has no
-// unnamed files, a hidden temporary file ".ZelBuilder-XXXXXX" takes its place; a save removes the ones
-// that killed saves left in its folder. After the replacement the folder is flushed too, so that the new
-// name survives a power cut. The new file takes over the old one's owner, group and permissions.
+// unnamed files, a hidden temporary file (kTempFilePrefix and twelve letters or digits) takes its place;
+// a save removes the ones that killed saves left in its folder. After the replacement the folder is
+// flushed too, so that the new name survives a power cut (not where the user may not read the folder).
+// The new file takes over the old one's owner, group, permissions, ACL and extended attributes.
+//
+// The path is resolved by the kernel: a symbolic link is followed only where the kernel's own open would
+// follow it for this user (its guard for links in shared sticky folders applies), and a link to a file
+// that does not exist yet creates that file, empty, as a plain write of the path does. Once resolved, the
+// save stays with that file: a link changed meanwhile does not redirect it.
 //
 // Where the folder refuses the replacement although the file itself may be written (a folder the user may
-// not write, a sticky folder, a file mounted over another), and for a file with other hard links (which
-// must keep sharing it), the existing file is written in place instead: that keeps everything about it,
-// but a failure half-way leaves it cut short.
+// not write, a sticky folder, a file mounted over another), for a file with other hard links (which must
+// keep sharing it), and where the file's ACL or extended attributes cannot be copied, the existing file is
+// written in place instead: that keeps everything about it. It is cut to zero length first, then written
+// in one call and flushed, so that a save killed or failing half-way leaves a file shorter than the new
+// contents, never a mix of new and old bytes.
 #pragma once
 
 #include <cstddef>
@@ -29,17 +37,19 @@ struct WriteOps {
 };
 const WriteOps& DefaultWriteOps();
 
-// The name prefix of the hidden temporary files; six letters or digits follow it.
-inline constexpr const char* kTempFilePrefix = ".ZelBuilder-";
-inline constexpr std::size_t kTempFileNameLength = 18;
+// The name prefix of the hidden temporary files. Twelve letters or digits follow it: ten random ones and
+// two that check them, so that a name a person chose is not taken for one.
+inline constexpr const char* kTempFilePrefix = ".~ZelBuilder-save-";
+inline constexpr std::size_t kTempFileNameLength = std::char_traits<char>::length(kTempFilePrefix) + 12;
 
 // How far a failed write got: the file could not be created or opened at all, or its writing failed.
 enum class WriteStep { Create, Write };
 
-// Writes the parts one after another into the file the path names (through any symbolic links). An
-// existing target must be a regular file that the user may write. On failure returns false, leaves the
-// target as it was (except for a write in place that failed half-way), removes the temporary file, puts a
-// human-readable reason (the system's error text) into *reason and the step that failed into *failedStep.
+// Writes the parts one after another into the file the path names (through the symbolic links the kernel
+// follows). An existing target must be a regular file that the user may write. On failure returns false,
+// leaves the target as it was (except for a write in place that failed half-way, which leaves it
+// shorter), removes the temporary file and a file it created through a link, puts a human-readable reason
+// (the system's error text) into *reason and the step that failed into *failedStep.
 bool WriteFileAtomic(const std::string& path, std::span<const std::span<const uint8_t>> parts,
                      std::string* reason = nullptr, const WriteOps& ops = DefaultWriteOps(),
                      WriteStep* failedStep = nullptr);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,17 +25,33 @@ struct FdCloser {
 
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
                      long* fileSize, std::string* reason) {
-    // Opening without blocking: a FIFO would otherwise wait for a writer before the check below runs.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    // The path is looked at without opening what it names: opening a device can set it going (a
+    // watchdog starts, a tape rewinds), and opening a FIFO releases a writer that waits on it.
+    const int pathFd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (pathFd < 0)
         return Fail(reason, std::strerror(errno));
-    const FdCloser closer{fd};
+    const FdCloser pathCloser{pathFd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(pathFd, &st) != 0)
         return Fail(reason, std::strerror(errno));
     if (S_ISDIR(st.st_mode))
         return Fail(reason, std::strerror(EISDIR));
     if (!S_ISREG(st.st_mode))
+        return Fail(reason, kNotARegularFile);
+
+    // Only a regular file is opened, through the descriptor that was looked at; without /proc, by its
+    // path again, and then it must still be the same file.
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(("/proc/self/fd/" + std::to_string(pathFd)).c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(path.c_str(), kFlags);
+    if (fd < 0)
+        return Fail(reason, std::strerror(errno));
+    const FdCloser closer{fd};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0)
+        return Fail(reason, std::strerror(errno));
+    if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino || !S_ISREG(opened.st_mode))
         return Fail(reason, kNotARegularFile);
 
     // The size decides how much there is to read, so the end of the file is never read for nothing.

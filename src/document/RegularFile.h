@@ -1,5 +1,6 @@
-// Reading a file the user named: only a regular file is read (a FIFO, a device or a folder is refused
-// without waiting on it), with one size query and one pass over at most as many bytes as the caller uses.
+// Reading a file the user named: only a regular file is read, and only a regular file is opened (a FIFO, a
+// device or a folder is refused by its type, without being opened or waited on), with one size query and
+// one pass over at most as many bytes as the caller uses.
 #pragma once
 
 #include <cstddef>

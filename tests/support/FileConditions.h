@@ -1,6 +1,7 @@
 // Hostile file conditions for tests: acting as an ordinary user (so that permission bits bind even when
 // the tests run as root), releasing a reader that waits on a FIFO (so that a test of "refused without
-// waiting" fails instead of hanging), and running code in a child process with a time budget.
+// waiting" fails instead of hanging), a writer that waits on a FIFO, and running code in a child process
+// with a time budget.
 #pragma once
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -56,6 +58,12 @@ private:
     bool dropped_ = false;
 };
 
+// In a child process run as root: becomes the user and group `id` for good (no other groups). False when
+// it cannot.
+inline bool BecomeUser(uid_t id) {
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(id, id, id) == 0 && ::setresuid(id, id, id) == 0;
+}
+
 // Makes a FIFO at the path; false when it cannot.
 inline bool MakeFifo(const std::string& path) {
     return ::mkfifo(path.c_str(), 0666) == 0;
@@ -95,6 +103,43 @@ private:
     std::condition_variable cv_;
     bool stop_ = false;
     std::thread thread_;
+};
+
+// While it lives, a child process waits in open() to write to the FIFO: it gets through only when the
+// FIFO is opened for reading. released() tells whether that happened.
+class FifoWriterWaiting {
+public:
+    explicit FifoWriterWaiting(const std::string& path) : pid_(::fork()) {
+        if (pid_ == 0) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            ::_exit(fd >= 0 ? 0 : 1);
+        }
+        // Time to reach the open() and wait in it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~FifoWriterWaiting() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    FifoWriterWaiting(const FifoWriterWaiting&) = delete;
+    FifoWriterWaiting& operator=(const FifoWriterWaiting&) = delete;
+    bool started() const { return pid_ > 0; }
+    // Whether the writer got through its open() (looked at for a while, as it may take a moment).
+    bool released() {
+        for (int i = 0; i < 20 && !exited_; ++i) {
+            int status = 0;
+            exited_ = ::waitpid(pid_, &status, WNOHANG) == pid_;
+            if (!exited_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return exited_;
+    }
+
+private:
+    pid_t pid_;
+    bool exited_ = false;
 };
 
 struct ChildRun {

@@ -8,14 +8,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <linux/fs.h>
 #include <optional>
 #include <set>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "FileConditions.h"
@@ -157,8 +161,9 @@ ssize_t WriteUntilFull(int fd, const void* buf, std::size_t count) {
     g_writeBudget -= n;
     return ::write(fd, buf, n);
 }
-// A save killed at one of its steps: the n-th call of one operation raises SIGKILL.
-enum class Op { Write, Fsync, Close, Rename };
+// A save killed at one of its steps: the n-th call of one operation raises SIGKILL. A write killed
+// half-way writes the first half of its bytes first.
+enum class Op { Write, HalfWrite, Fsync, Close, Rename };
 Op g_killOp = Op::Write;
 int g_killCall = 1;
 int g_calls = 0;
@@ -167,6 +172,10 @@ void CountAndMaybeDie(Op op) {
         ::raise(SIGKILL);
 }
 ssize_t KillingWrite(int fd, const void* buf, std::size_t n) {
+    if (g_killOp == Op::HalfWrite && g_calls + 1 == g_killCall) {
+        (void)::write(fd, buf, n / 2);
+        CountAndMaybeDie(Op::HalfWrite);
+    }
     CountAndMaybeDie(Op::Write);
     return ::write(fd, buf, n);
 }
@@ -182,31 +191,53 @@ int KillingRename(int oldDir, const char* oldName, int newDir, const char* newNa
     CountAndMaybeDie(Op::Rename);
     return ::renameat(oldDir, oldName, newDir, newName);
 }
+WriteOps KillingOps(Op op, int call, bool unnamed) {
+    g_killOp = op;
+    g_killCall = call;
+    g_calls = 0;
+    WriteOps ops = DefaultWriteOps();
+    ops.write = &KillingWrite;
+    ops.fsync = &KillingFsync;
+    ops.close = &KillingClose;
+    ops.renameat = &KillingRename;
+    ops.unnamedTemp = unnamed;
+    return ops;
+}
 
 bool IsHiddenTemporary(const std::string& name) {
     return name.size() == kTempFileNameLength && name.rfind(kTempFilePrefix, 0) == 0;
 }
 
-TEST(WriteFileAtomic, SaveKilledAtAnyStepLeavesTheOldFileAndAtMostOneHiddenFileTheNextSaveRemoves) {
+TEST(WriteFileAtomic, SaveKilledAtAnyStepLeavesTheOldFileOrAShortOneAndAtMostOneHiddenFileTheNextSaveRemoves) {
+    // What the target holds after the kill.
+    enum class Holds { Old, New, NewHead };
     struct KillPoint {
         const char* name;
-        bool unnamed;  // an unnamed temporary file first
-        bool existing; // the target exists
+        bool unnamed;    // an unnamed temporary file first
+        bool existing;   // the target exists
+        bool hardLinked; // it has another link, so it is written in place
         Op op;
         int call;
         bool leavesHidden; // a hidden temporary file stays behind
-        bool targetIsNew;  // the target already holds the new contents
+        Holds holds;
     };
     const KillPoint points[] = {
-        {"unnamed file, at its flush", true, true, Op::Fsync, 1, false, false},
-        {"unnamed file for a new target, at its flush", true, false, Op::Fsync, 1, false, false},
-        {"unnamed file, named but not yet closed", true, true, Op::Close, 1, true, false},
-        {"unnamed file, named and about to replace the target", true, true, Op::Rename, 1, true, false},
-        {"named file, at its first write", false, true, Op::Write, 1, true, false},
-        {"named file, at its flush", false, true, Op::Fsync, 1, true, false},
-        {"named file, about to replace the target", false, true, Op::Rename, 1, true, false},
-        {"after the replacement, at the folder's flush", false, true, Op::Fsync, 2, false, true},
+        {"unnamed file, at its flush", true, true, false, Op::Fsync, 1, false, Holds::Old},
+        {"unnamed file for a new target, at its flush", true, false, false, Op::Fsync, 1, false, Holds::Old},
+        {"unnamed file, named but not yet closed", true, true, false, Op::Close, 1, true, Holds::Old},
+        {"unnamed file, named and about to replace the target", true, true, false, Op::Rename, 1, true,
+         Holds::Old},
+        {"named file, at its first write", false, true, false, Op::Write, 1, true, Holds::Old},
+        {"named file, half-way through its write", false, true, false, Op::HalfWrite, 1, true, Holds::Old},
+        {"named file, at its flush", false, true, false, Op::Fsync, 1, true, Holds::Old},
+        {"named file, about to replace the target", false, true, false, Op::Rename, 1, true, Holds::Old},
+        {"after the replacement, at the folder's flush", false, true, false, Op::Fsync, 2, false, Holds::New},
+        // Written in place: cut to zero first, so a torn save leaves only a head of the new bytes.
+        {"in place, half-way through its write", false, true, true, Op::HalfWrite, 1, false, Holds::NewHead},
+        {"in place, at its flush", false, true, true, Op::Fsync, 1, false, Holds::New},
     };
+    // Longer than the new contents, so that new bytes over old ones would show as a file of full length.
+    const std::vector<uint8_t> old(kNew.size() + 1000, 0x11);
     for (const KillPoint& k : points) {
         SCOPED_TRACE(k.name);
         TempDir dir;
@@ -215,19 +246,17 @@ TEST(WriteFileAtomic, SaveKilledAtAnyStepLeavesTheOldFileAndAtMostOneHiddenFileT
             continue;
         }
         const std::string target = dir / "doc.zel2";
-        if (k.existing)
-            WriteAll(target, kOld);
+        std::set<std::string> files;
+        if (k.existing) {
+            WriteAll(target, old);
+            files.insert("doc.zel2");
+        }
+        if (k.hardLinked) {
+            ASSERT_EQ(::link(target.c_str(), (dir / "twin.zel2").c_str()), 0);
+            files.insert("twin.zel2");
+        }
         const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
-            g_killOp = k.op;
-            g_killCall = k.call;
-            g_calls = 0;
-            WriteOps ops = DefaultWriteOps();
-            ops.write = &KillingWrite;
-            ops.fsync = &KillingFsync;
-            ops.close = &KillingClose;
-            ops.renameat = &KillingRename;
-            ops.unnamedTemp = k.unnamed;
-            return Write(target, nullptr, ops) ? 0 : 1;
+            return Write(target, nullptr, KillingOps(k.op, k.call, k.unnamed)) ? 0 : 1;
         });
         ASSERT_EQ(run.signal, SIGKILL);
 
@@ -236,65 +265,199 @@ TEST(WriteFileAtomic, SaveKilledAtAnyStepLeavesTheOldFileAndAtMostOneHiddenFileT
         for (const std::string& n : names)
             hidden += IsHiddenTemporary(n) ? 1 : 0;
         EXPECT_EQ(hidden, k.leavesHidden ? 1u : 0u);
-        EXPECT_EQ(names.size(), hidden + (k.existing ? 1 : 0));
+        EXPECT_EQ(names.size(), hidden + files.size());
         if (k.existing) {
-            EXPECT_EQ(ReadAll(target), k.targetIsNew ? kNew : kOld);
+            const std::vector<uint8_t> now = ReadAll(target);
+            switch (k.holds) {
+            case Holds::Old: EXPECT_EQ(now, old); break;
+            case Holds::New: EXPECT_EQ(now, kNew); break;
+            case Holds::NewHead:
+                EXPECT_LT(now.size(), kNew.size());
+                EXPECT_TRUE(std::equal(now.begin(), now.end(), kNew.begin())) << "not the new bytes' head";
+                break;
+            }
         }
 
         // The next save of any file in that folder takes away what the killed one left.
         ASSERT_TRUE(Write(dir / "other.zel2"));
         names = Entries(dir);
         names.erase("other.zel2");
-        EXPECT_EQ(names, k.existing ? std::set<std::string>{"doc.zel2"} : std::set<std::string>{});
+        EXPECT_EQ(names, files);
     }
 }
 
+// Puts into the folder the hidden file that a save killed just before the replacement left (made in a
+// folder of its own, where no other save removes it meanwhile); returns its name, "" when there is none.
+std::string StaleTemporary(const TempDir& dir) {
+    TempDir scratch;
+    WriteAll(scratch / "doc.zel2", kOld);
+    filetest::RunInChild(std::chrono::seconds(10), [&] {
+        return Write(scratch / "doc.zel2", nullptr, KillingOps(Op::Rename, 1, false)) ? 0 : 1;
+    });
+    for (const std::string& n : Entries(scratch))
+        if (IsHiddenTemporary(n) && ::rename((scratch / n).c_str(), (dir / n).c_str()) == 0)
+            return n;
+    return "";
+}
+
 TEST(WriteFileAtomic, RemovesOnlyItsOwnStaleTemporaryFiles) {
-    // Beside a stale temporary file, everything that merely looks like one stays: other names, what is
-    // not a regular file, another user's file, and the file of a save that is still running (it holds
-    // its file locked).
+    // Beside a stale temporary file, everything that merely looks like one stays: names a person might
+    // give a file, names the writer does not make, and of the names it makes, what is not a regular
+    // file, another user's file, and the file of a save that is still running (it holds its file locked).
     TempDir dir;
-    const auto make = [&](const std::string& name) { WriteAll(dir / name, kOld); };
-    make(".ZelBuilder-Stale1");
-    const std::set<std::string> kept = {".ZelBuilder-abc",    ".ZelBuilder-abcdefg", ".ZelBuilder-ab-def",
-                                        ".ZelBuilder-ab def", "ZelBuilder-abcdef",   ".zelbuilder-abcdef",
-                                        ".ZelBuilder-Folder", ".ZelBuilder-Link12",  ".ZelBuilder-Fifo12",
-                                        ".ZelBuilder-Live12", ".ZelBuilder-Other1",  "doc.zel2"};
-    for (const char* name :
-         {".ZelBuilder-abc", ".ZelBuilder-abcdefg", ".ZelBuilder-ab-def", ".ZelBuilder-ab def",
-          "ZelBuilder-abcdef", ".zelbuilder-abcdef", ".ZelBuilder-Live12", "doc.zel2"})
-        make(name);
-    ASSERT_EQ(::mkdir((dir / ".ZelBuilder-Folder").c_str(), 0700), 0);
-    ASSERT_EQ(::symlink("doc.zel2", (dir / ".ZelBuilder-Link12").c_str()), 0);
-    ASSERT_TRUE(filetest::MakeFifo(dir / ".ZelBuilder-Fifo12"));
-    make(".ZelBuilder-Other1");
+    WriteAll(dir / "doc.zel2", kOld);
+    const std::string stale = StaleTemporary(dir);
+    ASSERT_FALSE(stale.empty());
+    // Names of the writer's own form that it would not make: the two last characters do not check out.
+    std::string wrongCheck = stale;
+    wrongCheck.back() = wrongCheck.back() == 'A' ? 'B' : 'A';
+    std::string wrongCheck2 = stale;
+    std::swap(wrongCheck2[wrongCheck2.size() - 3], wrongCheck2[wrongCheck2.size() - 4]);
+    if (wrongCheck2 == stale)
+        wrongCheck2[wrongCheck2.size() - 3] = wrongCheck2[wrongCheck2.size() - 3] == 'A' ? 'B' : 'A';
+    const std::string prefix = kTempFilePrefix;
+    const std::set<std::string> lookAlikes = {
+        ".ZelBuilder-backup", ".ZelBuilder-Backup", ".ZelBuilder-old001", ".ZelBuilder-abcdef",
+        ".ZelBuilder-save12", ".ZelBuilder-backup.zel2", prefix + "backup", prefix + "backup123456",
+        prefix + "Copy0f1Backup", prefix + "mydocument01", prefix.substr(1) + "abcdefghij12", wrongCheck,
+        wrongCheck2};
+    for (const std::string& name : lookAlikes)
+        WriteAll(dir / name, kOld);
+
+    const std::string folder = StaleTemporary(dir);
+    const std::string link = StaleTemporary(dir);
+    const std::string fifo = StaleTemporary(dir);
+    const std::string live = StaleTemporary(dir);
+    const std::string other = StaleTemporary(dir);
+    for (const std::string& n : {folder, link, fifo, live, other})
+        ASSERT_FALSE(n.empty());
+    for (const std::string& n : {folder, link, fifo})
+        ASSERT_EQ(::unlink((dir / n).c_str()), 0);
+    ASSERT_EQ(::mkdir((dir / folder).c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("doc.zel2", (dir / link).c_str()), 0);
+    ASSERT_TRUE(filetest::MakeFifo(dir / fifo));
     const bool root = ::geteuid() == 0;
     if (root) { // only root can make a file that another user owns
-        ASSERT_EQ(::chown((dir / ".ZelBuilder-Other1").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((dir / other).c_str(), 65534, 65534), 0);
     }
-    const int live = ::open((dir / ".ZelBuilder-Live12").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(live, 0);
-    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    const int liveFd = ::open((dir / live).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
 
+    std::set<std::string> expected = lookAlikes;
+    expected.insert({folder, link, fifo, live, "doc.zel2"});
+    if (root)
+        expected.insert(other); // else the user's own after all
     ASSERT_TRUE(Write(dir / "doc.zel2"));
-    ::close(live);
-    std::set<std::string> expected = kept;
-    if (!root)
-        expected.erase(".ZelBuilder-Other1"); // the user's own after all
-    std::set<std::string> names = Entries(dir);
-    if (!root)
-        names.erase(".ZelBuilder-Other1");
-    EXPECT_EQ(names, expected);
+    ::close(liveFd);
+    EXPECT_EQ(Entries(dir), expected);
     EXPECT_EQ(ReadAll(dir / "doc.zel2"), kNew);
+    for (const std::string& name : lookAlikes)
+        EXPECT_EQ(ReadAll(dir / name), kOld) << name;
 
     // A file of the user's that has such a name is not taken away by its own save: one that fails
     // leaves it as it was.
-    make(".ZelBuilder-Mine12");
+    const std::string mine = StaleTemporary(dir);
+    ASSERT_FALSE(mine.empty());
+    WriteAll(dir / mine, kOld);
     g_writeBudget = 0;
     WriteOps full = DefaultWriteOps();
     full.write = &WriteUntilFull;
-    EXPECT_FALSE(Write(dir / ".ZelBuilder-Mine12", nullptr, full));
-    EXPECT_EQ(ReadAll(dir / ".ZelBuilder-Mine12"), kOld);
+    EXPECT_FALSE(Write(dir / mine, nullptr, full));
+    EXPECT_EQ(ReadAll(dir / mine), kOld);
+}
+
+TEST(WriteFileAtomic, RemovesTheStaleTemporaryFileOfAWriteOnlyDocument) {
+    // The hidden file of a killed save has the document's permissions: for a write-only document the user
+    // may not open it for reading, only for writing, which serves for the lock as well.
+    TempDir dir;
+    const bool root = ::geteuid() == 0;
+    const std::string doc = dir / "drop.zel2";
+    WriteAll(doc, kOld);
+    ASSERT_EQ(::chmod(doc.c_str(), 0222), 0);
+    if (root) { // the user's folder and document
+        for (const std::string& p : {dir.path().string(), doc})
+            ASSERT_EQ(::chown(p.c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId), 0);
+    }
+    const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
+        if (root && !filetest::BecomeUser(filetest::OrdinaryUser::kId))
+            return 2;
+        return Write(doc, nullptr, KillingOps(Op::Rename, 1, false)) ? 0 : 1;
+    });
+    ASSERT_EQ(run.signal, SIGKILL);
+    std::set<std::string> names = Entries(dir);
+    ASSERT_EQ(names.size(), 2u);
+    names.erase("drop.zel2");
+    const std::string stale = *names.begin();
+    ASSERT_TRUE(IsHiddenTemporary(stale));
+    ASSERT_EQ(Mode(dir / stale), 0222u);
+
+    filetest::OrdinaryUser user;
+    if (!user.active())
+        GTEST_SKIP() << "cannot act as an ordinary user";
+    ASSERT_TRUE(Write(dir / "other.zel2"));
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"drop.zel2", "other.zel2"}));
+}
+
+// The pause of a save: a write or a replacement that tells the test it has begun, then waits for leave.
+int g_pausedSignal = -1; // written when the save pauses
+int g_pausedResume = -1; // read before it goes on
+void Pause() {
+    char c = 'p';
+    (void)!::write(g_pausedSignal, &c, 1);
+    (void)!::read(g_pausedResume, &c, 1);
+}
+ssize_t PausingWrite(int fd, const void* buf, std::size_t n) {
+    Pause();
+    return ::write(fd, buf, n);
+}
+int PausingRename(int oldDir, const char* oldName, int newDir, const char* newName) {
+    Pause();
+    return ::renameat(oldDir, oldName, newDir, newName);
+}
+
+TEST(WriteFileAtomic, ASaveThatIsStillRunningKeepsItsTemporaryFile) {
+    // While one save waits with its hidden file in the folder, another save there removes stale ones: the
+    // running save's lock keeps its file, and it completes.
+    for (const bool unnamed : {false, true}) {
+        SCOPED_TRACE(unnamed ? "unnamed file, paused once named" : "named file, paused at its write");
+        TempDir dir;
+        if (unnamed && !SupportsUnnamedFiles(dir))
+            continue;
+        WriteAll(dir / "doc.zel2", kOld);
+        int paused[2], resume[2];
+        ASSERT_EQ(::pipe2(paused, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(resume, O_CLOEXEC), 0);
+        g_pausedSignal = paused[1];
+        g_pausedResume = resume[0];
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            WriteOps ops = DefaultWriteOps();
+            ops.unnamedTemp = unnamed;
+            if (unnamed)
+                ops.renameat = &PausingRename;
+            else
+                ops.write = &PausingWrite;
+            ::_exit(Write(dir / "doc.zel2", nullptr, ops) ? 0 : 1);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(paused[0], &c, 1), 1);
+        std::size_t hidden = 0;
+        for (const std::string& n : Entries(dir))
+            hidden += IsHiddenTemporary(n) ? 1 : 0;
+        EXPECT_EQ(hidden, 1u);
+        EXPECT_TRUE(Write(dir / "other.zel2"));
+        EXPECT_EQ(Entries(dir).size(), hidden + 2);
+        ASSERT_EQ(::write(resume[1], &c, 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the paused save failed";
+        EXPECT_EQ(ReadAll(dir / "doc.zel2"), kNew);
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{"doc.zel2", "other.zel2"}));
+        for (const int fd : {paused[0], paused[1], resume[0], resume[1]})
+            ::close(fd);
+    }
 }
 
 // What a file is beyond its bytes.
@@ -304,11 +467,38 @@ struct Identity {
     mode_t mode;
     ino_t ino;
     nlink_t links;
+    std::string acl;                              // its access ACL in the long text form ("" without)
+    std::map<std::string, std::string> attributes; // its extended attributes
 };
 Identity IdentityOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
-    return {st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777), st.st_ino, st.st_nlink};
+    Identity id{st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777), st.st_ino, st.st_nlink, {}, {}};
+    if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+        if (char* text = acl_to_text(acl, nullptr)) {
+            id.acl = text;
+            acl_free(text);
+        }
+        acl_free(acl);
+    }
+    char names[4096];
+    const ssize_t n = ::listxattr(path.c_str(), names, sizeof names);
+    for (const char* name = names; n > 0 && name < names + n; name += std::strlen(name) + 1) {
+        char value[4096];
+        const ssize_t len = ::getxattr(path.c_str(), name, value, sizeof value);
+        id.attributes[name] = len >= 0 ? std::string(value, static_cast<std::size_t>(len)) : "?";
+    }
+    return id;
+}
+
+// Gives the file an ACL (a named user besides the owner, the group without rights) and the attribute
+// user.origin; false where the file system takes neither.
+bool GiveAclAndAttribute(const std::string& path) {
+    acl_t acl = acl_from_text("user::rw-,user:65534:rw-,group::---,mask::rw-,other::---");
+    const bool set = acl && acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl) == 0;
+    if (acl)
+        acl_free(acl);
+    return set && ::setxattr(path.c_str(), "user.origin", "the test", 8, 0) == 0;
 }
 
 // A group of the user's other than the current one; 0 when there is none.
@@ -387,6 +577,25 @@ const Situation kSituations[] = {
          return group != 0 && ::chown(path.c_str(), static_cast<uid_t>(-1), group) == 0 ? path : "";
      },
      false},
+    {"a file with an ACL and an extended attribute", false, false,
+     [](const TempDir& dir) {
+         const std::string path = dir / "doc.zel2";
+         WriteAll(path, kOld);
+         return GiveAclAndAttribute(path) ? path : "";
+     },
+     false},
+    {"a write-only file with an extended attribute the user may not read", true, true,
+     [](const TempDir& dir) {
+         // The attribute cannot be copied: the file is written in place, which keeps it.
+         const std::string path = dir / "doc.zel2";
+         WriteAll(path, kOld);
+         if (::setxattr(path.c_str(), "user.origin", "the test", 8, 0) != 0 ||
+             ::chown(path.c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId) != 0)
+             return std::string();
+         ::chmod(path.c_str(), 0222);
+         return path;
+     },
+     true},
     {"a file with another hard link", false, false,
      [](const TempDir& dir) {
          const std::string path = dir / "doc.zel2";
@@ -434,8 +643,12 @@ TEST_P(SaveKeepsTheFile, OwnerGroupPermissionsAndLinks) {
         EXPECT_EQ(after.gid, before.gid);
         EXPECT_EQ(after.mode, before.mode);
         EXPECT_EQ(after.links, before.links);
+        EXPECT_EQ(after.acl, before.acl);
+        EXPECT_EQ(after.attributes, before.attributes);
         if (s.inPlace) {
             EXPECT_EQ(after.ino, before.ino);
+        } else {
+            EXPECT_NE(after.ino, before.ino) << "written in place, not replaced";
         }
         for (const auto& e : std::filesystem::directory_iterator(folder))
             if (e.path() != path && IdentityOf(e.path()).ino == before.ino) {
@@ -516,21 +729,25 @@ int FailingClose(int fd) {
 }
 
 TEST(WriteFileAtomic, AWriteInPlaceReportsEveryFailure) {
-    // A hard-linked file is written in place: a write, flush or close that fails is reported.
+    // A hard-linked file is written in place: a write, flush or close that fails is reported. A write that
+    // fails half-way leaves the file shorter than the new contents (their head), never new bytes over old
+    // ones; after a failing flush or close the new contents are there.
     struct Failure {
         const char* name;
         void (*arm)(WriteOps&);
         int err;
+        std::size_t left; // how many of the new bytes the file holds afterwards
     };
     const Failure failures[] = {
-        {"write", [](WriteOps& o) { g_writeBudget = 1000, o.write = &WriteUntilFull; }, ENOSPC},
-        {"flush", [](WriteOps& o) { o.fsync = &FailingFsync; }, EIO},
-        {"close", [](WriteOps& o) { o.close = &FailingClose; }, EIO},
+        {"write", [](WriteOps& o) { g_writeBudget = 1000, o.write = &WriteUntilFull; }, ENOSPC, 1000},
+        {"flush", [](WriteOps& o) { o.fsync = &FailingFsync; }, EIO, kNew.size()},
+        {"close", [](WriteOps& o) { o.close = &FailingClose; }, EIO, kNew.size()},
     };
+    const std::vector<uint8_t> old(kNew.size() + 1000, 0x11);
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.name);
         TempDir dir;
-        WriteAll(dir / "doc.zel2", kOld);
+        WriteAll(dir / "doc.zel2", old);
         ASSERT_EQ(::link((dir / "doc.zel2").c_str(), (dir / "twin.zel2").c_str()), 0);
         WriteOps ops = DefaultWriteOps();
         f.arm(ops);
@@ -541,7 +758,38 @@ TEST(WriteFileAtomic, AWriteInPlaceReportsEveryFailure) {
         EXPECT_TRUE(step == WriteStep::Write);
         EXPECT_EQ(IdentityOf(dir / "doc.zel2").links, 2u);
         EXPECT_EQ(Entries(dir), (std::set<std::string>{"doc.zel2", "twin.zel2"}));
+        EXPECT_EQ(ReadAll(dir / "doc.zel2"), std::vector<uint8_t>(kNew.begin(), kNew.begin() + f.left));
     }
+}
+
+TEST(WriteFileAtomic, SavesIntoAWriteOnlyDropFolder) {
+    // A sticky folder the user may write but not read (mode 1733): a new file is made and the user's own
+    // file replaced, as a plain write of the path does; the folder is not flushed, as it cannot be opened.
+    TempDir dir;
+    const std::string drop = dir / "drop";
+    ASSERT_EQ(::mkdir(drop.c_str(), 0700), 0);
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(drop.c_str(), root ? 01733 : 01333), 0); // root's, or the user's own without reading
+    {
+        filetest::OrdinaryUser user({dir.path().string()});
+        if (!user.active())
+            GTEST_SKIP() << "cannot act as an ordinary user";
+        for (const bool unnamed : {true, false}) {
+            SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+            WriteOps ops = DefaultWriteOps();
+            ops.unnamedTemp = unnamed;
+            const std::string path = drop + (unnamed ? "/a.zel2" : "/b.zel2");
+            std::string reason;
+            EXPECT_TRUE(Write(path, &reason, ops)) << reason; // new
+            EXPECT_TRUE(Write(path, &reason, ops)) << reason; // replaced
+            EXPECT_EQ(ReadAll(path), kNew);
+        }
+    }
+    ASSERT_EQ(::chmod(drop.c_str(), 0700), 0);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drop))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"a.zel2", "b.zel2"}));
 }
 
 TEST(WriteFileAtomic, WhatIsNotARegularFileIsRefusedInTheReadersWords) {
@@ -575,6 +823,162 @@ TEST(WriteFileAtomic, WhatIsNotARegularFileIsRefusedInTheReadersWords) {
     struct stat st {};
     EXPECT_EQ(::stat((dir / "fifo").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A symbolic link to the document, set up in a folder of its own ("links", sticky and world-writable or
+// ordinary) and pointing into another ("real", where anyone may write); its target exists or not yet.
+struct LinkCase {
+    const char* name;
+    bool saverIsOrdinaryUser; // else the test's own user (root, when run as root)
+    bool stickyFolder;
+    bool linkOfAnotherUser; // else the saver's own link
+    bool dangling;
+};
+
+constexpr uid_t kLinkOwner = 65533; // another user than both the saver and the folder's owner
+
+// Makes the case in `dir`; "" when it cannot be made here.
+std::string MakeLinkCase(const LinkCase& c, const TempDir& dir, uid_t saver) {
+    const std::string links = dir / "links", real = dir / "real";
+    if (::chmod(dir.path().c_str(), 0755) != 0 || ::mkdir(links.c_str(), 0755) != 0 ||
+        ::mkdir(real.c_str(), 0777) != 0 || ::chmod(real.c_str(), 0777) != 0 ||
+        (c.stickyFolder && ::chmod(links.c_str(), 01777) != 0))
+        return "";
+    const std::string target = real + "/doc.zel2";
+    WriteAll(target, kOld);
+    if (::chmod(target.c_str(), 0600) != 0 || ::chown(target.c_str(), saver, saver) != 0)
+        return "";
+    const std::string link = links + "/doc.zel2";
+    if (::symlink(c.dangling ? "../real/new.zel2" : "../real/doc.zel2", link.c_str()) != 0)
+        return "";
+    const uid_t owner = c.linkOfAnotherUser ? kLinkOwner : saver;
+    if (::lchown(link.c_str(), owner, owner) != 0)
+        return "";
+    return link;
+}
+
+// What a case's folders hold: each entry with its contents ("->" and its target for a link).
+std::map<std::string, std::string> Contents(const TempDir& dir) {
+    std::map<std::string, std::string> all;
+    for (const char* sub : {"links", "real"})
+        for (const auto& e : std::filesystem::directory_iterator(dir.path() / sub)) {
+            const std::string key = std::string(sub) + "/" + e.path().filename().string();
+            if (e.is_symlink()) {
+                all[key] = "-> " + std::filesystem::read_symlink(e.path()).string();
+            } else {
+                const std::vector<uint8_t> bytes = ReadAll(e.path());
+                all[key] = bytes == kOld ? "old" : bytes == kNew ? "new" : std::to_string(bytes.size()) + " bytes";
+            }
+        }
+    return all;
+}
+
+// What one way of writing the link's path did.
+struct LinkWrite {
+    int error = -1; // 0: written
+    char reason[128] = {};
+};
+
+TEST(WriteFileAtomic, FollowsASymbolicLinkOnlyWhereTheKernelsOwnOpenDoes) {
+    // The kernel's guard for links in sticky world-writable folders refuses to follow a link there that
+    // neither the follower nor the folder's owner owns. For each case, a plain open of the path (as a shell
+    // writes a file) by the same user, in a twin of the case, shows what the kernel does: the save must do
+    // the same, and leave the same files behind. Set up by root: the saver's target is the saver's alone.
+    const LinkCase cases[] = {
+        {"another user's link in a sticky shared folder", false, true, true, false},
+        {"another user's link to a missing file in a sticky shared folder", false, true, true, true},
+        {"the saver's own link in a sticky shared folder", false, true, false, false},
+        {"the saver's own link to a missing file in a sticky shared folder", false, true, false, true},
+        {"another user's link in an ordinary folder", false, false, true, false},
+        {"another user's link to a missing file in an ordinary folder", false, false, true, true},
+        {"an ordinary user: another user's link in a sticky shared folder", true, true, true, false},
+        {"an ordinary user: another user's link to a missing file there", true, true, true, true},
+        {"an ordinary user: their own link in a sticky shared folder", true, true, false, false},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!root && (c.saverIsOrdinaryUser || c.linkOfAnotherUser)) {
+            std::cout << "skipped (needs root): " << c.name << "\n";
+            continue;
+        }
+        const uid_t saver = c.saverIsOrdinaryUser ? filetest::OrdinaryUser::kId : ::geteuid();
+        TempDir byKernel, bySave;
+        const std::string kernelPath = MakeLinkCase(c, byKernel, saver);
+        const std::string savePath = MakeLinkCase(c, bySave, saver);
+        ASSERT_FALSE(kernelPath.empty());
+        ASSERT_FALSE(savePath.empty());
+        const std::map<std::string, std::string> before = Contents(bySave);
+
+        // Both run in a child that is the saver, and report through shared memory.
+        void* shared = ::mmap(nullptr, 2 * sizeof(LinkWrite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                              -1, 0);
+        ASSERT_NE(shared, MAP_FAILED);
+        auto* results = new (shared) LinkWrite[2];
+        const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
+            if (c.saverIsOrdinaryUser && !filetest::BecomeUser(saver))
+                return 2;
+            const int fd = ::open(kernelPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            results[0].error = fd < 0 ? errno : 0;
+            if (fd >= 0) {
+                const bool whole = ::write(fd, kNew.data(), kNew.size()) == static_cast<ssize_t>(kNew.size());
+                results[0].error = ::close(fd) == 0 && whole ? 0 : EIO;
+            }
+            std::string reason;
+            results[1].error = Write(savePath, &reason) ? 0 : 1;
+            std::snprintf(results[1].reason, sizeof results[1].reason, "%s", reason.c_str());
+            return 0;
+        });
+        ASSERT_EQ(run.exitCode, 0);
+        const LinkWrite kernel = results[0], save = results[1];
+        ::munmap(shared, 2 * sizeof(LinkWrite));
+
+        if (kernel.error == 0) {
+            EXPECT_EQ(save.error, 0) << save.reason;
+        } else {
+            EXPECT_NE(save.error, 0);
+            EXPECT_STREQ(save.reason, std::strerror(kernel.error));
+            EXPECT_EQ(Contents(bySave), before) << "a refused save changed something";
+        }
+        EXPECT_EQ(Contents(bySave), Contents(byKernel));
+        // The link stays what it was.
+        EXPECT_EQ(Contents(bySave).at("links/doc.zel2"), before.at("links/doc.zel2"));
+    }
+}
+
+// Points the link at another file while the save runs.
+std::string g_swapLink, g_swapTo;
+ssize_t SwappingWrite(int fd, const void* buf, std::size_t n) {
+    if (!g_swapLink.empty()) {
+        ::unlink(g_swapLink.c_str());
+        (void)::symlink(g_swapTo.c_str(), g_swapLink.c_str());
+        g_swapLink.clear();
+    }
+    return ::write(fd, buf, n);
+}
+
+TEST(WriteFileAtomic, ALinkChangedDuringTheSaveDoesNotRedirectIt) {
+    // The file is found once, when the save begins: it is the file that gets the new contents.
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "written in place" : "replaced");
+        TempDir dir;
+        WriteAll(dir / "a.zel2", kOld);
+        WriteAll(dir / "b.zel2", kOld);
+        if (hardLinked) {
+            ASSERT_EQ(::link((dir / "a.zel2").c_str(), (dir / "twin.zel2").c_str()), 0);
+        }
+        ASSERT_EQ(::symlink("a.zel2", (dir / "link.zel2").c_str()), 0);
+        g_swapLink = dir / "link.zel2";
+        g_swapTo = "b.zel2";
+        WriteOps ops = DefaultWriteOps();
+        ops.write = &SwappingWrite;
+        std::string reason;
+        EXPECT_TRUE(Write(dir / "link.zel2", &reason, ops)) << reason;
+        EXPECT_TRUE(g_swapLink.empty()) << "the link was not changed";
+        EXPECT_EQ(ReadAll(dir / "a.zel2"), kNew);
+        EXPECT_EQ(ReadAll(dir / "b.zel2"), kOld);
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "link.zel2"), "b.zel2");
+    }
 }
 
 // Every flush, with what the target held at that moment.

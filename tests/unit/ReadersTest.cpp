@@ -1,5 +1,6 @@
 // The three readers of files the user names (document, configuration, converter source) take only
 // regular files, at once, and read them once.
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "FileConditions.h"
 #include "TestFiles.h"
+#include "document/AtomicFile.h"
 #include "document/Converter.h"
 #include "document/RegularFile.h"
 #include "document/ZelFile.h"
@@ -84,6 +86,32 @@ TEST(Readers, TakeOnlyRegularFilesAndNeverWaitOnThem) {
                 EXPECT_EQ(r.reason, special.reason);
             }
         }
+    }
+}
+
+TEST(Readers, RefuseAFifoWithoutOpeningIt) {
+    // Opening a FIFO releases a writer that waits on it: the readers and the writer look at the type
+    // first, so a writer waiting on it keeps waiting.
+    std::vector<Reader> all(std::begin(kReaders), std::end(kReaders));
+    all.push_back({"writer", [](const std::string& path, const TempDir&) {
+                       const std::vector<uint8_t> bytes{1, 2, 3};
+                       const std::array<std::span<const uint8_t>, 1> parts{std::span(bytes)};
+                       std::string reason;
+                       return Refusal{!WriteFileAtomic(path, parts, &reason), reason};
+                   }});
+    for (const Reader& reader : all) {
+        SCOPED_TRACE(reader.name);
+        TempDir dir;
+        ASSERT_TRUE(filetest::MakeFifo(dir / "fifo"));
+        filetest::FifoWriterWaiting writer(dir / "fifo");
+        ASSERT_TRUE(writer.started());
+        ASSERT_FALSE(writer.released());
+        const Refusal r = reader.read(dir / "fifo", dir);
+        EXPECT_TRUE(r.refused);
+        if (std::string_view(reader.name) != "configuration") {
+            EXPECT_EQ(r.reason, kNotARegularFile);
+        }
+        EXPECT_FALSE(writer.released()) << "the FIFO was opened";
     }
 }
 
