@@ -46,10 +46,6 @@ inline QSize ButtonNeeds(const QPushButton* b) {
     return {caption.width() + gap + glyph.width() + room, std::max(caption.height(), glyph.height()) + room};
 }
 
-namespace textfit_detail {
-
-} // namespace textfit_detail
-
 // The texts under `root` (hidden widgets included) that their widgets would cut.
 inline QStringList CutTexts(QWidget* root) {
     using namespace textfit_detail;
