@@ -13,7 +13,6 @@
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
 #include "platform/FormLook.h"
-#include "platform/InputRules.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"

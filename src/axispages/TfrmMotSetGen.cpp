@@ -8,7 +8,6 @@
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
 #include "platform/FormLook.h"
-#include "platform/InputRules.h"
 #include "platform/PageEvents.h"
 #include "platform/Platform.h"
 #include "ui_TfrmMotSetGen.h"

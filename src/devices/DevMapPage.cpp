@@ -193,8 +193,6 @@ template <class Map> TDevMapPage<Map>::TDevMapPage(QWidget* owner) : QWidget(own
 template <class Map> void TDevMapPage<Map>::Bind(const Controls& controls) {
     m_ui = controls;
     // Every column shows its longest text whole; only the defined list has the state images.
-    m_ui.ListView1->setFont(platform::ReportListFont());
-    m_ui.ListView2->setFont(platform::ReportListFont());
     const QString widestModel = WidestModelName(m_ui.ListView1->fontMetrics());
     platform::FitColumns(m_ui.ListView1, Traits::Widest(widestModel, false), true);
     platform::FitColumns(m_ui.ListView2, Traits::Widest(widestModel, true));

@@ -108,7 +108,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     ui->ListView1->setPalette(pal);
     // The numbers up to the last axis record shown whole; the names take the rest of the width.
-    ui->ListView1->setFont(platform::ReportListFont());
     platform::FitColumns(ui->ListView1, {{QString::number(kNumAxisRecords - 1)}});
     connect(ui->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmMain::ListView1SelectionChanged);

@@ -14,6 +14,7 @@
 #include "mainwindow/LibraryCalls.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
 #include "ui_TfrmMain.h"
@@ -70,13 +71,8 @@ void TfrmMain::ShowPathText(const char* path) {
             kind == QChar::Separator_Paragraph)
             c = QLatin1Char('?');
     }
-    // The room the text has: the label's inside, less the indent it keeps at its left (a framed label
-    // without an indent of its own keeps half an 'x').
-    int indent = label->indent();
-    if (indent < 0)
-        indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-    const int room = label->contentsRect().width() - 2 * label->margin() - indent;
-    label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    // A long path keeps its start and its file name.
+    platform::ShowElided(label, shown, Qt::ElideMiddle);
     label->setToolTip(whole);
 }
 

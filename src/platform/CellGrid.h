@@ -13,7 +13,6 @@ public:
     explicit TCellGrid(QWidget* parent = nullptr);
 
     void SetFixedCols(int count) { m_fixedCols = count; }
-    int FixedCols() const { return m_fixedCols; }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTextLayout>
@@ -55,6 +56,21 @@ QString FittedLines(const QString& text, const QFont& font, const QRect& room) {
     return need.width() <= room.width() && need.height() <= room.height() ? joined : QString();
 }
 
+// The rectangle a label sets its text in: inside its frame and margin, less its indent on each edge its
+// alignment puts the text against. A label without an indent of its own has none, or half an 'x' of its
+// font where it has a frame: the indent QLabel documents as its effective one.
+QRect TextRoom(const QLabel* label) {
+    const int m = label->margin();
+    QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    const Qt::Alignment align = label->alignment();
+    room.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+                align & Qt::AlignRight ? -indent : 0, align & Qt::AlignBottom ? -indent : 0);
+    return room;
+}
+
 } // namespace
 
 QFont FormFont() {
@@ -75,8 +91,7 @@ void ShowFitted(QLabel* label, const QString& text) {
     label->setWordWrap(false);
     label->setFont(QFont()); // the label's own font again, after a smaller one
     const QFont own = label->font();
-    const int m = label->margin();
-    const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+    const QRect room = TextRoom(label);
 
     for (QFont font = own; font.pointSizeF() >= kSmallestFittedPoints;
          font.setPointSizeF(font.pointSizeF() - 1)) {
@@ -89,8 +104,18 @@ void ShowFitted(QLabel* label, const QString& text) {
             return;
         }
     }
-    label->setText(QFontMetrics(own).elidedText(text, Qt::ElideRight, room.width()));
+    ShowElided(label, text, Qt::ElideRight);
     label->setToolTip(text);
+}
+
+void ShowElided(QLabel* label, const QString& text, Qt::TextElideMode mode) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(label->fontMetrics().elidedText(text, mode, TextRoom(label).width()));
+}
+
+void ShowText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
 }
 
 void SetGlyph(QAbstractButton* button, QStyle::StandardPixmap kind) {

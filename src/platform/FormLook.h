@@ -1,7 +1,8 @@
 // How the forms look whatever the desktop: they place their controls at fixed positions and sizes, so
 // their texts are set in the forms' own font (Arial 8 pt; Liberation Sans stands in for it, with the same
 // widths) rather than the font the desktop gives other programs, a text longer than its label's room is
-// fitted to it, and a button's glyph is sized to leave the style's margins around glyph and caption.
+// fitted to it or cut short, a text the program puts into an edit shows from its start, and a button's
+// glyph is sized to leave the style's margins around glyph and caption.
 #pragma once
 
 #include <QFont>
@@ -9,6 +10,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QLineEdit;
 class QString;
 class QWidget;
 
@@ -28,6 +30,16 @@ void UseFormFont(QWidget* window);
 // smaller. Where neither shows it whole, one line in the label's font ends in "…" and the label's tool tip
 // holds the whole text. Plain text only.
 void ShowFitted(QLabel* label, const QString& text);
+
+// Shows `text` on the label's one line in the label's font: whole where it fits the label's room (inside
+// its frame, margin and indent), else cut at `mode` with "…" in place of what is left out. Plain text;
+// the label's tool tip is left as it is.
+void ShowElided(QLabel* label, const QString& text, Qt::TextElideMode mode);
+
+// Fills an edit with a text of the program's (a stored value, a chosen file name). The edit shows the
+// start of the text, its cursor at the start, whatever it showed before; only the text's own change is
+// reported.
+void ShowText(QLineEdit* edit, const QString& text);
 
 // Puts the style's standard glyph of `kind` on a button that already has its size, font and caption. The
 // glyph is drawn at the style's size for button glyphs, or smaller where glyph, caption and the style's

@@ -4,7 +4,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWheelEvent>
@@ -67,11 +66,6 @@ void InstallWheelFocusRule(QObject* owner) {
     qApp->installEventFilter(rule);
     for (QWidget* widget : QApplication::allWidgets())
         WheelFocusRule::Apply(widget);
-}
-
-void ShowText(QLineEdit* edit, const QString& text) {
-    edit->setText(text);
-    edit->setCursorPosition(0);
 }
 
 } // namespace platform

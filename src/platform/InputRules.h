@@ -1,4 +1,4 @@
-// How the program's controls take input from the mouse wheel and show a text the program puts into them.
+// How the program's controls take input from the mouse wheel.
 //
 // The wheel acts only on the control that has the keyboard focus. A list, spin box, slider or tab bar
 // without the focus neither takes the wheel nor is given the focus by it: the wheel goes on to what lies
@@ -6,9 +6,7 @@
 // areas scroll under the pointer as usual.
 #pragma once
 
-class QLineEdit;
 class QObject;
-class QString;
 class QWidget;
 
 namespace platform {
@@ -19,10 +17,5 @@ void InstallWheelFocusRule(QObject* owner);
 
 // A control whose value the wheel would change: it follows the wheel rule.
 bool IsWheelValueControl(const QWidget* widget);
-
-// Fills an edit with a text of the program's (a stored value, a chosen file name). The edit shows the
-// start of the text, its cursor at the start, whatever it showed before; only the text's own change is
-// reported.
-void ShowText(QLineEdit* edit, const QString& text);
 
 } // namespace platform

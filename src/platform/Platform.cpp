@@ -44,6 +44,21 @@ EditorHook& EditorHookRef() {
     return hook;
 }
 
+// The width a window needs to show `title` whole in its title bar, with the frame's buttons beside it (an
+// estimate: the title bar is the window manager's). Message boxes are at least this wide.
+int TitleBarWidth(const QString& title) {
+    // The desktop's font in bold stands for the title bar's; a frame's buttons (an icon, minimise,
+    // maximise, close) are each about as wide as the bar is high, and the title keeps a button's width
+    // of room around it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int button = fm.height() + 8;
+    const int wanted = fm.horizontalAdvance(title) + 5 * button;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
+}
+
 // The box the program shows. A Yes/No box can only be answered Yes or No: Escape and the window's close
 // button do nothing there. A box with Cancel takes both as Cancel, an OK box as OK (the box's own rule for
 // its escape button). A box whose owner is not on the screen yet (the start-up boxes) stands in the
@@ -225,19 +240,6 @@ QString DialogNameFilters(const QString& filter) {
             out << QStringLiteral("%1 (%2)").arg(description, QString(patterns).replace(';', ' '));
     }
     return out.join(QStringLiteral(";;"));
-}
-
-int TitleBarWidth(const QString& title) {
-    // The desktop's font in bold stands for the title bar's; a frame's buttons (an icon, minimise,
-    // maximise, close) are each about as wide as the bar is high, and the title keeps a button's width
-    // of room around it.
-    QFont font = QApplication::font();
-    font.setBold(true);
-    const QFontMetrics fm(font);
-    const int button = fm.height() + 8;
-    const int wanted = fm.horizontalAdvance(title) + 5 * button;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
 }
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon icon, Buttons buttons) {

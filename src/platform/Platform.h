@@ -25,10 +25,6 @@ enum Answer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, Icon icon,
                Buttons buttons = Buttons::OK);
 
-// The width a window needs to show `title` whole in its title bar, with the frame's buttons beside it (an
-// estimate: the title bar is the window manager's). Message boxes are at least this wide.
-int TitleBarWidth(const QString& title);
-
 struct BoxRequest {
     QWidget* owner;
     QString text;

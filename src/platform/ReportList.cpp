@@ -1,7 +1,5 @@
 #include "platform/ReportList.h"
 
-#include "platform/FormLook.h"
-
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -30,10 +28,6 @@ public:
     }
 };
 } // namespace
-
-QFont ReportListFont() {
-    return FormFont();
-}
 
 int CellWidth(const QTreeWidget* list, const QString& text, bool withImage) {
     // Measured the way the list's items measure themselves, so the column fits what the list draws.

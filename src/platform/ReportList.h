@@ -1,19 +1,14 @@
-// The report lists (rows of cells under a header): their font, their column widths (every column wide
+// The report lists (rows of cells under a header): their column widths (every column wide
 // enough for the longest text it can show, the last column taking the rest of the list's width, no
 // sideways scrolling) and their grid lines.
 #pragma once
 
-#include <QFont>
 #include <QStringList>
 
 class QTreeView;
 class QTreeWidget;
 
 namespace platform {
-
-// The font of the main window's report lists: the forms' font (FormFont, Arial 8 pt), in which every
-// column of those lists fits beside the others.
-QFont ReportListFont();
 
 // The width a cell of `list` needs to show `text` whole, with the state image in front when `withImage`.
 int CellWidth(const QTreeWidget* list, const QString& text, bool withImage = false);

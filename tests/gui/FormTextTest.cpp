@@ -28,6 +28,7 @@
 #include "devices/TfrmMotDevMap.h"
 #include "document/Text8.h"
 #include "mainwindow/StartupWindows.h"
+#include "platform/FormLook.h"
 
 namespace {
 
@@ -218,6 +219,47 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("(mm/s)/sec"));
         QCOMPARE(label->toolTip(), QString());
         QCOMPARE(label->font(), page->font());
+    }
+
+    // A text cut short on its label's one line has the room the label itself lays its text out in,
+    // whatever the label's frame, margin, indent and alignment: the text shows whole in a label just as
+    // wide as the label asks for it, and is cut one pixel narrower.
+    void elidedTextHasItsLabelsRoom_data() {
+        QTest::addColumn<bool>("frame");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<Qt::Alignment>("alignment");
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("plain") << false << 0 << -1 << left;
+        QTest::newRow("framed, margin, indent, right")
+            << true << 3 << 5 << (Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("indent, centred") << false << 2 << 6 << Qt::Alignment(Qt::AlignCenter);
+    }
+    void elidedTextHasItsLabelsRoom() {
+        QFETCH(bool, frame);
+        QFETCH(int, margin);
+        QFETCH(int, indent);
+        QFETCH(Qt::Alignment, alignment);
+        QWidget form;
+        platform::UseFormFont(&form);
+        auto* label = new QLabel(&form);
+        label->setFrameStyle(frame ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        label->setMargin(margin);
+        label->setIndent(indent);
+        label->setAlignment(alignment);
+        const QString path = QStringLiteral("/home/user/a folder/document.zel2");
+        label->setText(path);
+        const QSize whole = label->sizeHint();
+
+        label->resize(whole);
+        platform::ShowElided(label, path, Qt::ElideMiddle);
+        QCOMPARE(label->text(), path);
+
+        label->resize(whole.width() - 1, whole.height());
+        platform::ShowElided(label, path, Qt::ElideMiddle);
+        QVERIFY2(label->text().contains(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(label->text().endsWith(QStringLiteral("zel2")));
+        QVERIFY(label->sizeHint().width() <= label->width());
     }
 };
 

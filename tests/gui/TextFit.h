@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
@@ -32,23 +33,30 @@ inline QString Cut(const QWidget* w, const QString& text) {
 
 } // namespace textfit_detail
 
-// The size a button needs for what it shows: its glyph, four pixels and its caption, with the style's
-// button margin around them, inside its frame. (A button's size hint has a minimum width of its own.)
+// The size a button needs for what it shows, by its style's measure of a push button: its glyph, the four
+// pixels the style puts between glyph and caption, and its caption, with the style's margins and frame
+// around them. A style may also give a button with a caption a minimum width of its own (its size hint
+// is never narrower), which says nothing of the room the contents need: the contents are measured
+// widened past any such minimum, and the widening taken off again.
 inline QSize ButtonNeeds(const QPushButton* b) {
-    QStyle* style = b->style();
-    int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    const int past = 1000; // wider than any style's minimum width of a button
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
     if (b->autoDefault())
-        frame += style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b);
-    const int room = 2 * frame + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (b->isDefault())
+        opt.features |= QStyleOptionButton::DefaultButton;
     const QSize caption = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
     const QSize glyph = b->icon().isNull() ? QSize(0, 0) : b->iconSize();
     const int gap = glyph.width() && caption.width() ? 4 : 0;
-    return {caption.width() + gap + glyph.width() + room, std::max(caption.height(), glyph.height()) + room};
+    const QSize widened(caption.width() + gap + glyph.width() + past,
+                        std::max(caption.height(), glyph.height()));
+    opt.rect.setSize(widened);
+    return b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, widened, b) - QSize(past, 0);
 }
-
-namespace textfit_detail {
-
-} // namespace textfit_detail
 
 // The texts under `root` (hidden widgets included) that their widgets would cut.
 inline QStringList CutTexts(QWidget* root) {

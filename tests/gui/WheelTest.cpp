@@ -1,6 +1,8 @@
 // The mouse wheel acts only on the control that has the keyboard focus. Over a list, tab bar or other
 // value control without the focus it changes nothing and goes on to what lies beneath: on the logic pages
 // it scrolls the channels.
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +29,6 @@
 #include "devices/TfrmDoLogic.h"
 #include "devices/TfrmMotDevMap.h"
 #include "devices/TfrmQx834Dios.h"
-#include "platform/InputRules.h"
 
 namespace {
 
@@ -60,6 +61,19 @@ struct WheelRig : AxisPageRig {
     bool active = false;
 };
 
+// A control whose value a wheel turned over it would change: a list, spin box, slider (a scroll bar only
+// scrolls) or tab bar.
+bool IsValueControl(const QWidget* control) {
+    const QMetaObject* type = control->metaObject();
+    if (type->inherits(&QScrollBar::staticMetaObject))
+        return false;
+    for (const QMetaObject* valueType : {&QComboBox::staticMetaObject, &QAbstractSpinBox::staticMetaObject,
+                                         &QAbstractSlider::staticMetaObject, &QTabBar::staticMetaObject})
+        if (type->inherits(valueType))
+            return true;
+    return false;
+}
+
 // The value controls of `page`, each with the tab of the page's tab bar that shows it (-1: no tab bar).
 std::vector<std::pair<int, QWidget*>> ValueControlsOnView(QWidget* page) {
     std::vector<std::pair<int, QWidget*>> found;
@@ -70,7 +84,7 @@ std::vector<std::pair<int, QWidget*>> ValueControlsOnView(QWidget* page) {
         if (tabs)
             tabs->setCurrentIndex(t);
         for (QWidget* control : page->findChildren<QWidget*>())
-            if (platform::IsWheelValueControl(control) && control->isVisible() && seen.insert(control).second)
+            if (IsValueControl(control) && control->isVisible() && seen.insert(control).second)
                 found.emplace_back(t, control);
     }
     if (tabs)

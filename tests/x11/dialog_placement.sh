@@ -11,24 +11,6 @@ library=$2
 source "$(dirname "$0")/xserver.sh"
 xserver_require openbox xdotool xwininfo
 
-work=$(mktemp -d)
-app=
-cleanup() {
-    if [ -n "$app" ]; then
-        kill "$app" 2>/dev/null
-        wait "$app" 2>/dev/null
-    fi
-    xserver_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"
-    exit 1
-}
-
 # "X Y W H" of window $1 with the window manager's frame around it (_NET_FRAME_EXTENTS: left, right,
 # top, bottom).
 frame_of() {

@@ -17,24 +17,6 @@ library=$2
 source "$(dirname "$0")/xserver.sh"
 xserver_require openbox xdotool
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((k = ${#pids[@]} - 1; k >= 0; --k)); do
-        kill "${pids[k]}" 2>/dev/null
-        wait "${pids[k]}" 2>/dev/null
-    done
-    xserver_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"
-    exit 1
-}
-
 position_of() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -107,7 +89,6 @@ xserver_start "$work" openbox || fail "no X server with a window manager"
 start_program() {
     "$work/bin/ZelBuilder" 2>>"$work/stderr" >/dev/null &
     app=$!
-    pids+=("$app")
     wait_for 30 has_window "ZEL Builder V2" || fail "the main window did not appear"
     win=$(window_named "ZEL Builder V2")
 }

@@ -11,25 +11,6 @@ program=$1
 source "$(dirname "$0")/xserver.sh"
 xserver_require xwininfo xdotool
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    xserver_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "-- windows:"; xwininfo -root -tree | grep '"' || true
-    echo "-- standard error:"; cat "$work/stderr" || true
-    exit 1
-}
-
 # The window whose WM_NAME is exactly $1 (waits up to 15 s).
 find_window() {
     local id
@@ -71,14 +52,13 @@ check_titles() {
 }
 
 # A server of our own, without a window manager.
-xserver_start "$work" || { echo "FAIL: no X server"; exit 1; }
+xserver_start "$work" || fail "no X server"
 
 # The program alone in a folder of its own: its motion library is not beside it.
 cp "$program" "$work/ZelBuilder"
 mkdir -p "$work/home"
 (cd "$work" && exec env -u LD_LIBRARY_PATH -u QMXSDK_SIM_BOARDS HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
     XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb "$work/ZelBuilder" 2>"$work/stderr") &
-pid=$!
 
 # The load-failure box comes first, before the main window, in the middle of the screen.
 box=$(find_window "File Error") || fail "no load-failure box"
