@@ -17,8 +17,7 @@ public:
         connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* category) {
             for (QTreeWidgetItem* row = currentItem(); row != nullptr; row = row->parent()) {
                 if (row->parent() == category) {
-                    selectionModel()->setCurrentIndex(indexFromItem(category),
-                                                      QItemSelectionModel::NoUpdate);
+                    selectionModel()->setCurrentIndex(indexFromItem(category), QItemSelectionModel::NoUpdate);
                     return;
                 }
             }
