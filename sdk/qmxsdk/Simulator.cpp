@@ -239,6 +239,12 @@ int ResolveAxis(State& s, int axis, AxisRef& ref) {
             first += b.axes;
         }
     }
+    // Axis -1 is the program's "no axis": a page asks for it when no axis is selected.
+    if (axis == -1 && first == 0)
+        return Fail(s, qmERR_INVALID_AXIS, "No axis is selected: the motion device map defines no axes.");
+    if (axis == -1)
+        return Fail(s, qmERR_INVALID_AXIS,
+                    Format("No axis is selected: the motion device map defines axes 0 to %ld.", first - 1));
     if (first == 0)
         return Fail(s, qmERR_INVALID_AXIS, Format("Axis %d is out of range: no axes are defined", axis));
     return Fail(s, qmERR_INVALID_AXIS, Format("Axis %d is out of range (0 to %ld)", axis, first - 1));

@@ -25,12 +25,28 @@ const TQmxFuncEntry g_QmxFuncTable[kQmxFuncRows + 1] = {
     {nullptr, nullptr},
 };
 
+namespace {
+std::string& LoadFailureReason() {
+    static std::string reason;
+    return reason;
+}
+} // namespace
+
+std::string qmxLibraryFileName() {
+    return platform::SharedLibraryFileName(kQmxLibraryName);
+}
+
+std::string qmxLoadFailureReason() {
+    return LoadFailureReason();
+}
+
 int qmxLoadDllFrom(const char* fileName) {
     g_hQmxDll = platform::LoadLibrary(fileName);
+    LoadFailureReason() = g_hQmxDll == nullptr ? platform::LastLoadError() : std::string();
     if (g_hQmxDll == nullptr) {
-        // The box the user sees names no reason; the standard error keeps the dynamic linker's.
+        // Also on the standard error, for a start without a window system.
         std::fprintf(stderr, "ZelBuilder: the motion library %s could not be loaded: %s\n",
-                     fileName ? fileName : "", platform::LastLoadError().c_str());
+                     fileName ? fileName : "", LoadFailureReason().c_str());
         return 0;
     }
     for (const TQmxFuncEntry* row = g_QmxFuncTable; row->ppfn != nullptr; ++row)
@@ -39,7 +55,7 @@ int qmxLoadDllFrom(const char* fileName) {
 }
 
 int qmxLoadDll() {
-    return qmxLoadDllFrom("QmxSDK.DLL");
+    return qmxLoadDllFrom(kQmxLibraryName);
 }
 
 void qmxUnloadDll() {

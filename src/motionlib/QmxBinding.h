@@ -6,6 +6,8 @@
 #include "devices/DevMap.h"
 #include "document/ZelData.h"
 
+#include <string>
+
 // The window handle that qmxErrShowLast receives: the program passes the QWidget* of the window that
 // reports the failure, and the library makes it the owner of its message box.
 using QmxWindowHandle = void*;
@@ -42,11 +44,18 @@ extern void* g_hQmxDll;
 #define QMX_MISSPELT(var, asked) extern void* var;
 #include "motionlib/QmxEntryList.h"
 
+// The library's name as the program asks for it, and the file that name stands for on this system.
+inline constexpr const char* kQmxLibraryName = "QmxSDK.DLL";
+std::string qmxLibraryFileName();
+
 // Loads "QmxSDK.DLL" (the program's own directory first, then the usual search) and walks the table.
 // 1 when the library was loaded, 0 when it could not be (every variable is then left as it was).
 int qmxLoadDll();
 // The same with a library file chosen by the caller (a path is loaded as it stands).
 int qmxLoadDllFrom(const char* fileName);
+// Why the last load failed, in the dynamic linker's own words ("" before any load and after one that
+// succeeded).
+std::string qmxLoadFailureReason();
 // Frees the library when one is held; the variables keep their values.
 void qmxUnloadDll();
 // Sets every variable of the table to null (for tests that bind one library after another).

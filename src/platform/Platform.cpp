@@ -59,17 +59,20 @@ int TitleBarWidth(const QString& title) {
     return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
 }
 
-// The box the program shows. A Yes/No box can only be answered Yes or No: Escape and the window's close
-// button do nothing there. A box with Cancel takes both as Cancel, an OK box as OK (the box's own rule for
-// its escape button). A box whose owner is not on the screen yet (the start-up boxes) stands in the
-// middle of the screen rather than over the owner's future place.
+// The box the program shows. A Yes/No box can only be answered Yes or No: its frame is asked for a title
+// alone (no close, minimise or maximise button, no window menu), and Escape and a close request that
+// comes all the same (a window manager may keep its own close button) do nothing. A box with Cancel takes
+// both as Cancel, an OK box as OK (the box's own rule for its escape button). A box whose owner is not on
+// the screen yet (the start-up boxes) stands in the middle of the screen rather than over the owner's
+// future place.
 class ZelMessageBox : public QMessageBox {
 public:
     ZelMessageBox(QWidget* owner, bool answerRequired)
         : QMessageBox(owner), m_answerRequired(answerRequired) {
         if (answerRequired)
             setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                           ~Qt::WindowCloseButtonHint);
+                           ~(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
     }
 
 protected:

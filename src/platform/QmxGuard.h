@@ -8,7 +8,9 @@ class QWidget;
 
 namespace platform {
 
-// Shows "Fail to load QMXSDK Library(Qmxsdk.dll)!" ("File Error", stop icon) owned by `owner`.
+// Shows "Fail to load QMXSDK Library(libQmxSDK.so)!" ("File Error", stop icon) owned by `owner`: the file
+// the program looks for, and on a line below why the last load failed (none when the library was loaded
+// but lacks an entry point).
 void ShowQmxLoadFailure(QWidget* owner);
 
 // True when the library is loaded and every given entry point is bound; otherwise shows the box.

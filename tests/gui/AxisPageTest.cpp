@@ -254,7 +254,7 @@ private slots:
         page.Apply();
         QVERIFY(rig.fake.calls.empty());
         QCOMPARE(rig.desk.boxes.size(), size_t(1));
-        QCOMPARE(rig.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(rig.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(libQmxSDK.so)!"));
         QCOMPARE(rig.desk.boxes[0].caption, QStringLiteral("File Error"));
         QVERIFY(rig.desk.boxes[0].icon == platform::Icon::Stop);
     }

@@ -2,8 +2,8 @@
 // the window's close request, with no scripted answer in between. Also the titles the windows carry,
 // where the box stands when its owner is not on the screen, and the debugger notes.
 #include <QApplication>
-#include <QLoggingCategory>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -171,18 +171,40 @@ private slots:
         QCOMPARE(shown, text);
     }
 
-    // A Yes/No box offers no close button in its frame: it must be answered.
-    void yesNoBoxHasNoCloseButton() {
-        bool closeHint = true;
+    // The frame of a Yes/No box offers nothing but its title: no close, minimise or maximise button and no
+    // window menu (which holds Close), as the box must be answered Yes or No; it stays modal. The other
+    // boxes keep their close button, which answers for them.
+    void onlyTheYesNoBoxOffersNoClose_data() {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<bool>("answerRequired");
+        QTest::newRow("Yes/No") << Buttons::YesNo << true;
+        QTest::newRow("OK") << Buttons::OK << false;
+        QTest::newRow("OK/Cancel") << Buttons::OKCancel << false;
+        QTest::newRow("Yes/No/Cancel") << Buttons::YesNoCancel << false;
+    }
+    void onlyTheYesNoBoxOffersNoClose() {
+        QFETCH(Buttons, buttons);
+        QFETCH(bool, answerRequired);
+        Qt::WindowFlags flags;
+        bool modal = false;
         QTimer::singleShot(0, [&] {
             QMessageBox* box = OpenBox();
-            closeHint = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
-            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            flags = box->windowHandle()->flags();
+            modal = box->isModal();
+            QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
         });
-        QCOMPARE(platform::MessageBox(nullptr, QStringLiteral("Save changes?"), QStringLiteral("Confirm"),
-                                      platform::Icon::Question, Buttons::YesNo),
-                 int(platform::IDNO));
-        QVERIFY(!closeHint);
+        platform::MessageBox(nullptr, QStringLiteral("Save changes?"), QStringLiteral("Confirm"),
+                             platform::Icon::Question, buttons);
+        QVERIFY(modal);
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), !answerRequired);
+        if (answerRequired) {
+            QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+        }
     }
 
     // A box is wide enough for a title bar to show its title whole: the title in the desktop's font in

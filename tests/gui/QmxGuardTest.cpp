@@ -15,7 +15,7 @@ private slots:
         FakeQmx::Unload();
         QVERIFY(!platform::RequireQmx(nullptr, qmxAdvInitFromZelBuffer));
         QCOMPARE(desk.boxes.size(), size_t(1));
-        QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(libQmxSDK.so)!"));
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
         QVERIFY(desk.boxes[0].icon == platform::Icon::Stop);
     }

@@ -224,7 +224,7 @@ private slots:
         const TDioDevMap before = g_ZelBuffer.DioDevMap;
         m.Click("btnReset");
         QCOMPARE(m.desk.boxes.size(), size_t(1));
-        QCOMPARE(m.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(m.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(libQmxSDK.so)!"));
         QCOMPARE(std::memcmp(&g_ZelBuffer.DioDevMap, &before, sizeof before), 0);
         QCOMPARE(m.defined->topLevelItemCount(), 1);
     }

@@ -309,6 +309,63 @@ private slots:
         }
     }
 
+    // Yes to the save question of New, Open or Convert, and the save fails (the document's folder is
+    // gone): the failure is reported and the command stops there, with no file dialog; the document, its
+    // path and the maps the library holds stay, and Save stays enabled.
+    void yesToASaveThatFailsStopsTheCommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("New") << QStringLiteral("btnFileNew");
+        QTest::newRow("Open") << QStringLiteral("btnFileOpen");
+        QTest::newRow("Convert") << QStringLiteral("btnConvert");
+    }
+    void yesToASaveThatFailsStopsTheCommand() {
+        QFETCH(QString, command);
+        ScriptedDesktop desk;
+        DocDir sources;
+        auto docs = std::make_unique<DocDir>();
+        const QString path = *docs / "a.zel2";
+        // Convert waits with an older file as its source while the document is a current one, made by New.
+        std::vector<uint8_t> older(88456, 0);
+        older[0] = 2;
+        older[2] = 3;
+        WriteBytes(sources / "old.zel2", older);
+        WriteBytes(sources / "other.zel2", FileBytesOf(*ImageWithAxes({8}, "Other")));
+        InstallTwoAndTwoBoards();
+        auto w = MakeWindow();
+        desk.fileNames = {sources / "old.zel2", path};
+        w->btnFileOpenClick(Button(*w, "btnFileOpen"));
+        w->btnFileNewClick(Button(*w, "btnFileNew"));
+        QVERIFY(Button(*w, "btnConvert")->isEnabled());
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), path);
+        g_ZelBuffer.AxisData[1].Vel = 321.0;
+        w->SetModified(1);
+        const auto before = std::make_unique<TZelData_V2>(g_ZelBuffer);
+        const auto handedOver = fake->lastImage;
+        docs.reset();
+        fake->calls.clear();
+        desk.boxes.clear();
+        desk.dialogs.clear();
+        desk.answers = {platform::IDYES};
+        desk.fileNames = {sources / "other.zel2"};
+
+        QTest::mouseClick(Button(*w, qPrintable(command)), Qt::LeftButton);
+
+        QCOMPARE(desk.boxes.size(), size_t(2));
+        CheckBox(desk.boxes[0], QStringLiteral("Save changes?"), QStringLiteral("File Error"),
+                 platform::Icon::Question, platform::Buttons::YesNo);
+        CheckFileErrorNaming(desk.boxes[1], path);
+        QVERIFY2(desk.boxes[1].text.endsWith(QStringLiteral("\nNo such file or directory")),
+                 qPrintable(desk.boxes[1].text));
+        QVERIFY(desk.dialogs.empty());
+        QVERIFY(Button(*w, "btnFileSave")->isEnabled());
+        QVERIFY(Button(*w, "btnConvert")->isEnabled());
+        QVERIFY(SameImage(g_ZelBuffer, *before));
+        QCOMPARE(QString::fromLocal8Bit(g_szZelFilePath), path);
+        QCOMPARE(LabelPath(*w), path);
+        QVERIFY(fake->Calls("qmxAdvInitFromZelBuffer_MapOnly").empty());
+        QVERIFY(fake->lastImage == handedOver);
+    }
+
     void openOfACurrentFileRefreshes() {
         ScriptedDesktop desk;
         DocDir docs;

@@ -292,6 +292,81 @@ private slots:
             QCOMPARE(page->isVisible(), page == onView);
     }
 
+    // A click folds a category; an arrow key then moves one visible row from where the list stands. When
+    // the fold hid the current item (the page on view), the folded category is where it stands: the fold
+    // changes no page, and the item stays selected for when the category is unfolded. While an older-layout
+    // file is open, a key that reaches an item is refused and the list goes back to the item on view,
+    // unfolding its category.
+    void arrowsGoOnFromAFoldedCategory_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<int>("startCategory"); // the item chosen first
+        QTest::addColumn<int>("startIndex");
+        QTest::addColumn<int>("folded"); // the category clicked
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("category"); // where the list stands after the key
+        QTest::addColumn<int>("index");    // -1: on the category's own row
+        QTest::addColumn<int>("pageCategory");
+        QTest::addColumn<int>("pageIndex");
+        QTest::addColumn<int>("navigations");
+
+        QTest::newRow("Down from folded Motion Setup")
+            << false << 2 << 0 << 2 << int(Qt::Key_Down) << 3 << -1 << 2 << 0 << 0;
+        QTest::newRow("Up from folded Motion Setup")
+            << false << 2 << 0 << 2 << int(Qt::Key_Up) << 1 << 0 << 1 << 0 << 1;
+        QTest::newRow("Up from folded Digital I/O Setup")
+            << false << 3 << 0 << 3 << int(Qt::Key_Up) << 2 << 5 << 2 << 5 << 1;
+        QTest::newRow("Down from folded Digital I/O Setup, the last row")
+            << false << 3 << 1 << 3 << int(Qt::Key_Down) << 3 << -1 << 3 << 1 << 0;
+        QTest::newRow("another category folded: Down from the item")
+            << false << 2 << 0 << 0 << int(Qt::Key_Down) << 2 << 1 << 2 << 1 << 1;
+        QTest::newRow("blocked: Up from folded Motion Setup")
+            << true << 2 << 0 << 2 << int(Qt::Key_Up) << 2 << 0 << 2 << 0 << 0;
+    }
+    void arrowsGoOnFromAFoldedCategory() {
+        QFETCH(bool, blocked);
+        QFETCH(int, startCategory);
+        QFETCH(int, startIndex);
+        QFETCH(int, folded);
+        QFETCH(int, key);
+        QFETCH(int, category);
+        QFETCH(int, index);
+        QFETCH(int, pageCategory);
+        QFETCH(int, pageIndex);
+        QFETCH(int, navigations);
+
+        ScriptedDesktop desk;
+        TfrmMain w;
+        mainwin_test::Timer(w)->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidget* nav = w.CategoryButtons1();
+        QTreeWidgetItem* start = Item(w, startCategory, startIndex);
+        QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, nav->visualItemRect(start).center());
+        QCOMPARE(nav->currentItem(), start);
+        QVERIFY(PageOf(w, startCategory, startIndex)->isVisible());
+        PageShows shows(w);
+        if (blocked)
+            w.m_nFileSize = 88456;
+
+        QTreeWidgetItem* foldedRow = nav->topLevelItem(folded);
+        QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, nav->visualItemRect(foldedRow).center());
+        QVERIFY(!foldedRow->isExpanded());
+        QCOMPARE(nav->currentItem(), folded == startCategory ? foldedRow : start);
+        QVERIFY(start->isSelected());
+        QCOMPARE(shows.count, 0);
+
+        QTest::keyClick(nav, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QTreeWidgetItem* expected = index < 0 ? nav->topLevelItem(category) : Item(w, category, index);
+        QCOMPARE(nav->currentItem(), expected);
+        QVERIFY(!nav->visualItemRect(expected).isEmpty()); // a row on the screen, not one a fold hides
+        QCOMPARE(shows.count, navigations);
+        QCOMPARE(int(desk.boxes.size()), blocked ? 1 : 0);
+        const QWidget* onView = PageOf(w, pageCategory, pageIndex);
+        for (QWidget* page : Pages(w))
+            QCOMPARE(page->isVisible(), page == onView);
+    }
+
     void rowFollowsTheIndexWhenTheMapShrinks() {
         ScriptedDesktop desk;
         TfrmMain w;

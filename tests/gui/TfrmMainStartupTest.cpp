@@ -240,10 +240,14 @@ private slots:
         ScriptedDesktop desk;
         ProgramDir prog;
         fake.reset(); // no library: every entry point null
-        libcall::SetBinder([] { return 0; });
+        // The dynamic linker really looks for the library, in a folder that does not hold it.
+        libcall::SetBinder([] { return qmxLoadDllFrom("/nonexistent-folder/libQmxSDK.so"); });
         auto w = MakeWindow();
+        const QString failure =
+            QStringLiteral("Fail to load QMXSDK Library(libQmxSDK.so)!\n/nonexistent-folder/libQmxSDK.so: "
+                           "cannot open shared object file: No such file or directory");
         QCOMPARE(desk.boxes.size(), size_t(1));
-        QCOMPARE(desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(desk.boxes[0].text, failure);
         QCOMPARE(desk.boxes[0].caption, QStringLiteral("File Error"));
         QVERIFY(desk.boxes[0].icon == platform::Icon::Stop);
         QVERIFY(desk.boxes[0].buttons == platform::Buttons::OK);
@@ -257,7 +261,7 @@ private slots:
         // A command that needs the library says so and does nothing else.
         w->btnApplyAllClick(Button(*w, "btnApplyAll"));
         QCOMPARE(desk.boxes.size(), size_t(3));
-        QCOMPARE(desk.boxes[2].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(desk.boxes[2].text, failure);
         QCOMPARE(desk.boxes[2].caption, QStringLiteral("File Error"));
     }
 

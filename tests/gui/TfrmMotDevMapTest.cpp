@@ -436,7 +436,7 @@ private slots:
         const TMotDevMap before = g_ZelBuffer.MotDevMap;
         m.Click("btnReset");
         QCOMPARE(m.desk.boxes.size(), size_t(1));
-        QCOMPARE(m.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+        QCOMPARE(m.desk.boxes[0].text, QStringLiteral("Fail to load QMXSDK Library(libQmxSDK.so)!"));
         QCOMPARE(m.desk.boxes[0].caption, QStringLiteral("File Error"));
         QVERIFY(m.desk.boxes[0].icon == platform::Icon::Stop);
         QCOMPARE(std::memcmp(&g_ZelBuffer.MotDevMap, &before, sizeof before), 0);

@@ -9,6 +9,7 @@
 #include "AxisPageSupport.h"
 #include "TfrmMainFixture.h"
 #include "axispages/TfrmMotSetAdv.h"
+#include "mainwindow/LibraryCalls.h"
 #include "platform/Library.h"
 
 using namespace mainwin_test;
@@ -139,6 +140,33 @@ private slots:
         QCOMPARE(g_ZelBuffer.AxisData[5].ErcOnTime, int16_t(8));
         QVERIFY(!save->isEnabled());
         QCOMPARE(desk.boxes.size(), size_t(1)); // the program added no box of its own
+    }
+
+    // A map without axes: the axis list is empty, and an Apply asks the boards for no axis. The library
+    // says so in its own box.
+    void applyWithNoAxisShowsTheLibrarysWords() {
+        ScriptedDesktop desk;
+        ProgramDir prog;
+        QFile::remove(DefaultDocumentPath());
+        auto w = MakeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->Timer1Timer();
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        g_ZelBuffer.MotDevMap.nNumDevs = 0;
+        libcall::HandMapsOver(0);
+
+        w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(2)->child(2));
+        TfrmMotSetAdv* page = w->m_frmMotSetAdv;
+        QVERIFY(page->isVisible());
+        QCOMPARE(w->ListView1()->topLevelItemCount(), 0);
+        int boxes = 0;
+        const SeenBox shown = ClickAndPressOk(page->findChild<QPushButton*>("btnClrApply"), &boxes);
+        QCOMPARE(boxes, 1);
+        QCOMPARE(shown.title, QStringLiteral("Motion Library Error"));
+        QCOMPARE(shown.text, QStringLiteral("No axis is selected: the motion device map defines no axes."));
+        QCOMPARE(shown.parent, static_cast<QWidget*>(page));
+        QCOMPARE(desk.boxes.size(), size_t(1));
     }
 };
 

@@ -569,7 +569,7 @@ private slots:
         QVERIFY(rig.fake.calls.empty());
         QCOMPARE(rig.desk.boxes.size(), std::size(buttons));
         for (const auto& box : rig.desk.boxes) {
-            QCOMPARE(box.text, QStringLiteral("Fail to load QMXSDK Library(Qmxsdk.dll)!"));
+            QCOMPARE(box.text, QStringLiteral("Fail to load QMXSDK Library(libQmxSDK.so)!"));
             QCOMPARE(box.caption, QStringLiteral("File Error"));
             QVERIFY(box.icon == platform::Icon::Stop);
         }

@@ -134,9 +134,13 @@ TEST_F(QmxBindingTest, NoLibraryFileReturnsZeroAndTouchesNoVariable) {
         "/nonexistent-folder/libQmxSDK.so: cannot open shared object file: No such file or directory\n");
     EXPECT_EQ(g_hQmxDll, nullptr);
     EXPECT_EQ(NullRows().size(), static_cast<size_t>(kQmxFuncRows));
+    // The same reason is kept for the load-failure box, until a load succeeds.
+    EXPECT_EQ(qmxLoadFailureReason(),
+              "/nonexistent-folder/libQmxSDK.so: cannot open shared object file: No such file or directory");
 
     // A failed load after an earlier binding leaves the bound addresses as they were; so does unloading.
     ASSERT_EQ(qmxLoadDllFrom(QMX_FIXTURE_ALL), 1);
+    EXPECT_EQ(qmxLoadFailureReason(), "");
     std::vector<void*> before;
     for (int i = 0; i < kQmxFuncRows; ++i)
         before.push_back(*g_QmxFuncTable[i].ppfn);

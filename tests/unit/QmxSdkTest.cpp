@@ -521,6 +521,15 @@ TEST_F(QmxSdkTest, MapHandOverDecidesWhichAxesExist) {
     EXPECT_EQ(Lib().InitMapOnly(empty.get(), 0), qmOK);
     EXPECT_EQ(Lib().SetMioProperty(0, qmEL_LOGIC, 1), qmERR_INVALID_AXIS);
     EXPECT_EQ(LastError(), "Axis 0 is out of range: no axes are defined");
+    // No axis selected, where there is none to select: every call that takes an axis says so.
+    const std::string noAxis = "No axis is selected: the motion device map defines no axes.";
+    EXPECT_EQ(Lib().SetMioProperty(-1, qmEL_LOGIC, 1), qmERR_INVALID_AXIS);
+    EXPECT_EQ(LastError(), noAxis);
+    int present = -1;
+    EXPECT_EQ(Lib().GetAxisCapability(-1, 1, &present), qmERR_INVALID_AXIS);
+    EXPECT_EQ(LastError(), noAxis);
+    EXPECT_EQ(Lib().ErcReset(-1), qmERR_INVALID_AXIS);
+    EXPECT_EQ(LastError(), noAxis);
 
     EXPECT_EQ(Lib().InitMapOnly(img.get(), 3), qmERR_INVALID_ARGUMENT);
     EXPECT_EQ(LastError(), "Map selector 3 is not known (0 motion, 1 digital I/O, 2 both)");
@@ -536,7 +545,10 @@ TEST_F(QmxSdkTest, SetMioPropertyChecksAxisCodeAndValue) {
         const char* text;
     } failures[] = {
         {12, qmEL_LOGIC, 1, qmERR_INVALID_AXIS, "Axis 12 is out of range (0 to 11)"},
-        {-1, qmEL_LOGIC, 0, qmERR_INVALID_AXIS, "Axis -1 is out of range (0 to 11)"},
+        // -1 is the program's "no axis"; another negative axis is out of range.
+        {-1, qmEL_LOGIC, 0, qmERR_INVALID_AXIS,
+         "No axis is selected: the motion device map defines axes 0 to 11."},
+        {-2, qmEL_LOGIC, 0, qmERR_INVALID_AXIS, "Axis -2 is out of range (0 to 11)"},
         {0, 1, 0, qmERR_INVALID_PROPERTY, "Axis 0: property code 1 is not supported"},
         {0, 26, 0, qmERR_INVALID_PROPERTY, "Axis 0: property code 26 is not supported"},
         {0, qmEL_LOGIC, 2, qmERR_INVALID_VALUE,

@@ -139,6 +139,25 @@ click_at "$win" 318 200
 click_at "$win" 570 138
 click_at "$win" 782 14
 wait_for 5 has_window "Confirm" || fail "the close image did not ask \"Save changes?\""
+
+# The "Save changes?" box needs Yes or No. It asks the window manager for a title alone: its Motif hints
+# (flags, functions, decorations, ...) give it functions, and among them no close (0x20), maximise
+# (0x10), minimise (0x08) or "all" (0x01). It is modal over the main window, and a close request that the
+# window manager sends all the same (openbox keeps its own close button, and Alt+F4) leaves it open.
+box=$(window_named Confirm)
+hints=$(xprop -id "$box" _MOTIF_WM_HINTS)
+read -r mwm_flags mwm_functions <<<"$(sed -n 's/.*= *\(0x[0-9a-f]*\), *\(0x[0-9a-f]*\),.*/\1 \2/p' <<<"$hints")"
+[ -n "$mwm_functions" ] && ((mwm_flags & 0x1)) && ! ((mwm_functions & 0x39)) ||
+    fail "the box asks for more than a title: $hints"
+xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
+    fail "the box is not modal: $(xprop -id "$box" _NET_WM_STATE)"
+[ "$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*# //p')" = "$(printf '0x%x' "$win")" ] ||
+    fail "the box does not belong to the main window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+xdotool windowactivate --sync "$box" key alt+F4
+sleep 1
+has_window "Confirm" && ! has_exited "$app" || fail "the window manager's close ended the \"Save changes?\" box"
+echo "ok - the \"Save changes?\" box offers only its title and needs an answer"
+
 xdotool windowactivate --sync "$(window_named Confirm)" key n
 wait_for 10 has_exited "$app" || fail "the program did not end after No"
 ended_well "$app"
