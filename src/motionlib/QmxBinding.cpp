@@ -46,7 +46,8 @@ int qmxLoadDllFrom(const char* fileName) {
     if (g_hQmxDll == nullptr) {
         // Also on the standard error, for a start without a window system.
         std::fprintf(stderr, "ZelBuilder: the motion library %s could not be loaded: %s\n",
-                     fileName ? fileName : "", LoadFailureReason().c_str());
+                     platform::SharedLibraryFileName(fileName ? fileName : "").c_str(),
+                     LoadFailureReason().c_str());
         return 0;
     }
     for (const TQmxFuncEntry* row = g_QmxFuncTable; row->ppfn != nullptr; ++row)

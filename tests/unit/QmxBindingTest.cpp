@@ -124,6 +124,16 @@ TEST_F(QmxBindingTest, CorrectlySpeltNameDoesNotFillTheMisspeltRow) {
     EXPECT_EQ(qmxIxGetFxInfo, nullptr);
 }
 
+// Asked for by its name, the library is looked for as this system's file; the standard error names that
+// file, not the name.
+TEST_F(QmxBindingTest, LoadFailureNamesTheFileLookedFor) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(qmxLoadDllFrom("ZelNoSuchLibrary.DLL"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "ZelBuilder: the motion library libZelNoSuchLibrary.so could not be loaded: "
+              "libZelNoSuchLibrary.so: cannot open shared object file: No such file or directory\n");
+}
+
 TEST_F(QmxBindingTest, NoLibraryFileReturnsZeroAndTouchesNoVariable) {
     // The dynamic linker's reason goes to the standard error, once for the one attempt.
     ::testing::internal::CaptureStderr();
