@@ -27,7 +27,8 @@ protected:
     // only select.
     void ChooseWith(QAbstractItemView* list, std::function<void()> choose);
 
-    // Each opening the program asks for places the dialog centred over its owner, then calls FormShow.
+    // At each opening (a show the program asks for, not the window system's) the dialog is placed
+    // centred over its owner, then FormShow runs.
     void showEvent(QShowEvent* event) override;
     virtual void FormShow() {}
 
