@@ -255,7 +255,8 @@ public:
 // Even where a single click activates an item, a single click on `row` only selects it: no board, no
 // count dialog. The double click then adds once.
 template <class Program>
-void CheckSingleClickOnlySelects(Program& p, QDialog& countDialog, int row, const std::function<int()>& boards) {
+void CheckSingleClickOnlySelects(Program& p, QDialog& countDialog, int row,
+                                 const std::function<int()>& boards) {
     SingleClickActivates style;
     p.list->setStyle(&style);
     int countDialogs = 0;

@@ -128,7 +128,8 @@ private slots:
         QTest::addColumn<int>("dout");
         QTest::newRow("Return, PM704") << int(Qt::Key_Return) << 2 << int(PM704) << 32 << 32;
         QTest::newRow("Space, QX808") << int(Qt::Key_Space) << 6 << int(QX808) << 12 << 12;
-        QTest::newRow("keypad Enter, QX834 asks the counts") << int(Qt::Key_Enter) << 7 << int(QX834) << 32 << 32;
+        QTest::newRow("keypad Enter, QX834 asks the counts")
+            << int(Qt::Key_Enter) << 7 << int(QX834) << 32 << 32;
         QTest::newRow("Space, DKR608 refused") << int(Qt::Key_Space) << 8 << 0 << 0 << 0;
         QTest::newRow("Return, DKR5128B refused") << int(Qt::Key_Return) << 11 << 0 << 0 << 0;
     }

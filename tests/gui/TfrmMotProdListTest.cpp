@@ -96,8 +96,10 @@ private slots:
         QTest::newRow("Return, QX804") << int(Qt::Key_Return) << 1 << false << 0 << int(QX804) << 4;
         QTest::newRow("keypad Enter, QX808") << int(Qt::Key_Enter) << 2 << false << 0 << int(QX808) << 8;
         QTest::newRow("Space, QX804a") << int(Qt::Key_Space) << 4 << false << 0 << int(QX804a) << 4;
-        QTest::newRow("Return, current row not selected") << int(Qt::Key_Return) << 2 << true << 0 << int(QX808) << 8;
-        QTest::newRow("Space, QX834 asks the count") << int(Qt::Key_Space) << 3 << false << 0 << int(QX834) << 6;
+        QTest::newRow("Return, current row not selected")
+            << int(Qt::Key_Return) << 2 << true << 0 << int(QX808) << 8;
+        QTest::newRow("Space, QX834 asks the count")
+            << int(Qt::Key_Space) << 3 << false << 0 << int(QX834) << 6;
         QTest::newRow("Return, full map") << int(Qt::Key_Return) << 0 << false << kMaxDevices << 0 << 0;
     }
     void keysAddTheCurrentRow() {
