@@ -1,17 +1,13 @@
 #include "devices/TfrmDioProdList.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <cstdint>
 
-#include "devices/DialogPlacement.h"
 #include "devices/TfrmDioDevMap.h"
 #include "devices/TfrmQx834Dios.h"
 #include "mainwindow/TfrmMain.h"
-#include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "platform/ReportList.h"
 #include "ui_TfrmDioProdList.h"
@@ -50,14 +46,10 @@ constexpr DioRow kRows[] = {
 
 } // namespace
 
-TfrmDioProdList::TfrmDioProdList(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmDioProdList>()) {
-    platform::UseFormFont(this);
-    ui->setupUi(this);
-    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogCloseButton);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+TfrmDioProdList::TfrmDioProdList(QWidget* parent) : TFormDialog(parent) {
+    SetAnswerButton(ui->BitBtn1, QStyle::SP_DialogCloseButton, 1);
     platform::ShowGridLines(ui->ListView1);
-    ui->ListView1->viewport()->installEventFilter(this);
+    ChooseWith(ui->ListView1, [this] { ListView1DblClick(); });
     frmDioProdList = this;
     FormCreate();
 }
@@ -74,21 +66,6 @@ void TfrmDioProdList::FormCreate() {
                                             QString::fromLatin1(row.outputs)});
     ui->ListView1->setColumnWidth(0, 130);
     ui->ListView1->setColumnWidth(1, 90);
-}
-
-void TfrmDioProdList::showEvent(QShowEvent* event) {
-    CentreOnMainWindow(this);
-    QDialog::showEvent(event);
-}
-
-bool TfrmDioProdList::eventFilter(QObject* watched, QEvent* event) {
-    // A left double click anywhere in the list counts, also on its empty part (then no row is selected).
-    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ListView1DblClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmDioProdList::ListView1DblClick() {

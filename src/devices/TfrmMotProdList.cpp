@@ -1,18 +1,13 @@
 #include "devices/TfrmMotProdList.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <cstdint>
 
-#include "devices/DialogPlacement.h"
 #include "devices/TfrmMotDevMap.h"
 #include "devices/TfrmQx834Axes.h"
 #include "mainwindow/TfrmMain.h"
-#include "platform/FormLook.h"
-#include "platform/Platform.h"
 #include "platform/ReportList.h"
 #include "ui_TfrmMotProdList.h"
 
@@ -34,14 +29,10 @@ constexpr MotRow kRows[] = {
 
 } // namespace
 
-TfrmMotProdList::TfrmMotProdList(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmMotProdList>()) {
-    platform::UseFormFont(this);
-    ui->setupUi(this);
-    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogCloseButton);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+TfrmMotProdList::TfrmMotProdList(QWidget* parent) : TFormDialog(parent) {
+    SetAnswerButton(ui->BitBtn1, QStyle::SP_DialogCloseButton, 1);
     platform::ShowGridLines(ui->ListView1);
-    ui->ListView1->viewport()->installEventFilter(this);
+    ChooseWith(ui->ListView1, [this] { ListView1DblClick(); });
     frmMotProdList = this;
     FormCreate();
 }
@@ -56,21 +47,6 @@ void TfrmMotProdList::FormCreate() {
     for (const MotRow& row : kRows)
         new QTreeWidgetItem(ui->ListView1, {QString::fromLatin1(row.model), QString::fromLatin1(row.axes)});
     ui->ListView1->setColumnWidth(0, 130);
-}
-
-void TfrmMotProdList::showEvent(QShowEvent* event) {
-    CentreOnMainWindow(this);
-    QDialog::showEvent(event);
-}
-
-bool TfrmMotProdList::eventFilter(QObject* watched, QEvent* event) {
-    // A left double click anywhere in the list counts, also on its empty part (then no row is selected).
-    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ListView1DblClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmMotProdList::ListView1DblClick() {

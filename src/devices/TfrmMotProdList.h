@@ -1,14 +1,14 @@
-// The motion board catalogue: a double click on a model appends it to the motion device map.
+// The motion board catalogue: a double click on a model, or Enter or Space on it, appends it to the motion
+// device map.
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "platform/FormDialog.h"
 
 namespace Ui {
 class TfrmMotProdList;
 }
 
-class TfrmMotProdList : public QDialog {
+class TfrmMotProdList : public TFormDialog<Ui::TfrmMotProdList> {
     Q_OBJECT
 
 public:
@@ -18,14 +18,8 @@ public:
     // Adds the board of the selected row (no selection: the variable board, through its count dialog).
     void ListView1DblClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void FormCreate();
-
-    std::unique_ptr<Ui::TfrmMotProdList> ui;
 };
 
 extern TfrmMotProdList* frmMotProdList;

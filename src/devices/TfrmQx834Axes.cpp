@@ -2,23 +2,15 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 
-#include "devices/DialogPlacement.h"
-#include "platform/FormLook.h"
-#include "platform/Platform.h"
 #include "ui_TfrmQx834Axes.h"
 
 TfrmQx834Axes* frmQx834Axes = nullptr;
 
-TfrmQx834Axes::TfrmQx834Axes(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmQx834Axes>()) {
-    platform::UseFormFont(this);
-    ui->setupUi(this);
-    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogOkButton);
-    platform::SetGlyph(ui->BitBtn2, QStyle::SP_DialogCancelButton);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
+TfrmQx834Axes::TfrmQx834Axes(QWidget* parent) : TFormDialog(parent) {
+    SetAnswerButton(ui->BitBtn1, QStyle::SP_DialogOkButton, 1);
+    SetAnswerButton(ui->BitBtn2, QStyle::SP_DialogCancelButton, 2);
     frmQx834Axes = this;
 }
 
@@ -44,14 +36,6 @@ int TfrmQx834Axes::AxisCount() const {
 
 void TfrmQx834Axes::reject() {
     done(2);
-}
-
-void TfrmQx834Axes::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnMainWindow(this);
-        FormShow();
-    }
-    QDialog::showEvent(event);
 }
 
 // Every opening starts from 4 axes.

@@ -1,8 +1,7 @@
 // Asks how many axes of the variable VARN-QX834 board the motion map takes: 4, 6 or 8.
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "platform/FormDialog.h"
 
 class QComboBox;
 
@@ -10,7 +9,7 @@ namespace Ui {
 class TfrmQx834Axes;
 }
 
-class TfrmQx834Axes : public QDialog {
+class TfrmQx834Axes : public TFormDialog<Ui::TfrmQx834Axes> {
     Q_OBJECT
 
 public:
@@ -25,12 +24,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void FormShow();
-
-    std::unique_ptr<Ui::TfrmQx834Axes> ui;
+    void FormShow() override;
 };
 
 extern TfrmQx834Axes* frmQx834Axes;

@@ -2,12 +2,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 
-#include "devices/DialogPlacement.h"
-#include "platform/FormLook.h"
-#include "platform/Platform.h"
 #include "ui_TfrmQx834Dios.h"
 
 TfrmQx834Dios* frmQx834Dios = nullptr;
@@ -27,13 +23,9 @@ int ChannelCount(const QComboBox* list) {
 
 } // namespace
 
-TfrmQx834Dios::TfrmQx834Dios(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmQx834Dios>()) {
-    platform::UseFormFont(this);
-    ui->setupUi(this);
-    platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogOkButton);
-    platform::SetGlyph(ui->BitBtn2, QStyle::SP_DialogCancelButton);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
+TfrmQx834Dios::TfrmQx834Dios(QWidget* parent) : TFormDialog(parent) {
+    SetAnswerButton(ui->BitBtn1, QStyle::SP_DialogOkButton, 1);
+    SetAnswerButton(ui->BitBtn2, QStyle::SP_DialogCancelButton, 2);
     // Only the user's own choice couples the lists: an index set by code raises no `activated`.
     connect(ui->ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(ui->ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
@@ -60,14 +52,6 @@ int TfrmQx834Dios::OutputCount() const {
 
 void TfrmQx834Dios::reject() {
     done(2);
-}
-
-void TfrmQx834Dios::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnMainWindow(this);
-        FormShow();
-    }
-    QDialog::showEvent(event);
 }
 
 // Every opening starts from 32 inputs and 32 outputs.

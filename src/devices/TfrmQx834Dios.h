@@ -2,8 +2,7 @@
 // 0, 32 or 64 each, never 64 of both.
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "platform/FormDialog.h"
 
 class QComboBox;
 
@@ -11,7 +10,7 @@ namespace Ui {
 class TfrmQx834Dios;
 }
 
-class TfrmQx834Dios : public QDialog {
+class TfrmQx834Dios : public TFormDialog<Ui::TfrmQx834Dios> {
     Q_OBJECT
 
 public:
@@ -28,14 +27,11 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void ComboBox1Change();
     void ComboBox2Change();
-
-    std::unique_ptr<Ui::TfrmQx834Dios> ui;
 };
 
 extern TfrmQx834Dios* frmQx834Dios;

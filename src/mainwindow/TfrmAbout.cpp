@@ -1,19 +1,14 @@
 #include "mainwindow/TfrmAbout.h"
 
 #include <QPushButton>
-#include <QShowEvent>
 
-#include "devices/DialogPlacement.h"
 #include "platform/Artwork.h"
 #include "platform/FormLook.h"
-#include "platform/Platform.h"
 #include "ui_TfrmAbout.h"
 
 TfrmAbout* frmAbout = nullptr;
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmAbout>()) {
-    platform::UseFormFont(this);
-    ui->setupUi(this);
+TfrmAbout::TfrmAbout(QWidget* parent) : TFormDialog(parent) {
     setFixedSize(393, 130);
     ui->Image1->setPixmap(platform::Artwork(QStringLiteral("icons/zelbuilder.svg"), QSize(32, 32)));
     platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogOkButton);
@@ -28,10 +23,4 @@ TfrmAbout::~TfrmAbout() {
 
 void TfrmAbout::BitBtn1Click() {
     accept();
-}
-
-void TfrmAbout::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        CentreOnMainWindow(this);
-    QDialog::showEvent(event);
 }

@@ -2,14 +2,13 @@
 // and shown modally, centred over the main window, by the main window's About image.
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "platform/FormDialog.h"
 
 namespace Ui {
 class TfrmAbout;
 }
 
-class TfrmAbout : public QDialog {
+class TfrmAbout : public TFormDialog<Ui::TfrmAbout> {
     Q_OBJECT
 
 public:
@@ -17,12 +16,6 @@ public:
     ~TfrmAbout() override;
 
     void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    std::unique_ptr<Ui::TfrmAbout> ui;
 };
 
 extern TfrmAbout* frmAbout;

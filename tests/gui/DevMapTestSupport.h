@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QMap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -175,6 +176,15 @@ inline void DoubleClickRow(QTreeWidget* list, int row) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// Makes `row` the list's current row as a user does from the keyboard: Home, then Down. With Ctrl the
+// current row moves and the selection stays on the first row.
+inline void GoToRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int r = 0; r < row; ++r)
+        QTest::keyClick(list, Qt::Key_Down, modifiers);
+}
+
 inline bool SaveEnabled(TfrmMain& w) {
     return w.findChild<QPushButton*>(QStringLiteral("btnFileSave"))->isEnabled();
 }
@@ -229,6 +239,38 @@ void CheckOnlyTheLeftButtonAdds(Program& p, QDialog& countDialog, Qt::MouseButto
     QVERIFY(p.desk.boxes.empty());
     QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(boards() + countDialogs, 1);
+}
+
+// A style on which a single click activates an item, as some desktops have it.
+class SingleClickActivates : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ItemView_ActivateItemOnSingleClick)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Even where a single click activates an item, a single click on `row` only selects it: no board, no
+// count dialog. The double click then adds once.
+template <class Program>
+void CheckSingleClickOnlySelects(Program& p, QDialog& countDialog, int row,
+                                 const std::function<int()>& boards) {
+    SingleClickActivates style;
+    p.list->setStyle(&style);
+    int countDialogs = 0;
+    WhenShown(&countDialog, [&] {
+        ++countDialogs;
+        countDialog.reject();
+    });
+    ClickRow(p.list, row);
+    QCOMPARE(SelectedRow(p.list), row);
+    QCOMPARE(boards() + countDialogs, 0);
+    QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {},
+                       p.list->visualItemRect(p.list->topLevelItem(row)).center());
+    QCOMPARE(boards() + countDialogs, 1);
+    p.list->setStyle(nullptr);
 }
 
 } // namespace devmaptest

@@ -117,6 +117,58 @@ private slots:
         QVERIFY(SaveEnabled(p.w));
     }
 
+    // Enter (either key) and Space on the current row answer as the double click does: a fixed row's
+    // board at once, the refusal of a model the library does not know, the variable board through its
+    // count dialog.
+    void keysAddTheCurrentRow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("id"); // of the board added, 0: refused
+        QTest::addColumn<int>("di");
+        QTest::addColumn<int>("dout");
+        QTest::newRow("Return, PM704") << int(Qt::Key_Return) << 2 << int(PM704) << 32 << 32;
+        QTest::newRow("Space, QX808") << int(Qt::Key_Space) << 6 << int(QX808) << 12 << 12;
+        QTest::newRow("keypad Enter, QX834 asks the counts")
+            << int(Qt::Key_Enter) << 7 << int(QX834) << 32 << 32;
+        QTest::newRow("Space, DKR608 refused") << int(Qt::Key_Space) << 8 << 0 << 0 << 0;
+        QTest::newRow("Return, DKR5128B refused") << int(Qt::Key_Return) << 11 << 0 << 0 << 0;
+    }
+    void keysAddTheCurrentRow() {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(int, id);
+        QFETCH(int, di);
+        QFETCH(int, dout);
+        Program p;
+        int countDialogs = 0;
+        WhenShown(&p.dios, [&] {
+            ++countDialogs;
+            QTest::keyClick(&p.dios, Qt::Key_Return);
+        });
+        GoToRow(p.list, row);
+        QTest::keyClick(p.list, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(p.catalogue.isVisible());
+        QCOMPARE(countDialogs, row == 7 ? 1 : 0);
+        if (id == 0) {
+            QCOMPARE(p.desk.boxes.size(), size_t(1));
+            QCOMPARE(p.desk.boxes[0].text, QStringLiteral("This model cannot be added to the device map."));
+            QCOMPARE(p.desk.boxes[0].caption, QStringLiteral("Information"));
+            QCOMPARE(Map().nNumDevs, 0);
+            return;
+        }
+        QVERIFY(p.desk.boxes.empty());
+        QCOMPARE(Map().nNumDevs, 1);
+        QCOMPARE(Map().Items[0].wDevId, id);
+        QCOMPARE(Map().Items[0].nNumDi, di);
+        QCOMPARE(Map().Items[0].nNumDo, dout);
+        QVERIFY(SaveEnabled(p.w));
+    }
+
+    void singleClickOnlySelects() {
+        Program p;
+        CheckSingleClickOnlySelects(p, p.dios, 0, [] { return int(Map().nNumDevs); });
+    }
+
     void boardsWithoutDeviceIdAreRefused() {
         Program p;
         for (int row = 8; row < 12; ++row)

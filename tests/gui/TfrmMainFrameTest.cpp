@@ -7,9 +7,9 @@
 
 #include "DevMapTestSupport.h"
 #include "TfrmMainFixture.h"
-#include "devices/DialogPlacement.h"
 #include "mainwindow/FrameHitTest.h"
 #include "mainwindow/TfrmAbout.h"
+#include "platform/DialogPlacement.h"
 
 using namespace mainwin_test;
 
@@ -300,7 +300,7 @@ private slots:
         QFETCH(QSize, client);
         QFETCH(QMargins, frame);
         const QRect owner(112, 84, 800, 600);
-        const QPoint at = CentredClientPos(owner.center(), client, frame);
+        const QPoint at = platform::CentredClientPos(owner.center(), client, frame);
         const QRect framed = QRect(at, client).marginsAdded(frame);
         // The centres, doubled: whole pixels, within one of each other where a size is odd.
         const QPoint offset = (framed.topLeft() * 2 + QPoint(framed.width(), framed.height())) -

@@ -83,6 +83,66 @@ private slots:
         CheckOnlyTheLeftButtonAdds(p, p.axes, button, row, [] { return int(Map().nNumDevs); });
     }
 
+    // Enter (either key) and Space on the current row add its board as the double click does: a fixed
+    // row at once, the variable board through its count dialog, nothing past the sixteenth board. The
+    // row is the current one, also where the selection was left on another row (Ctrl+Down).
+    void keysAddTheCurrentRow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("ctrlDown"); // reach the row with Ctrl+Down, the selection staying on row 0
+        QTest::addColumn<int>("boardsBefore");
+        QTest::addColumn<int>("id");   // of the board added, 0: none
+        QTest::addColumn<int>("axes"); // of the board added
+        QTest::newRow("Return, QX804") << int(Qt::Key_Return) << 1 << false << 0 << int(QX804) << 4;
+        QTest::newRow("keypad Enter, QX808") << int(Qt::Key_Enter) << 2 << false << 0 << int(QX808) << 8;
+        QTest::newRow("Space, QX804a") << int(Qt::Key_Space) << 4 << false << 0 << int(QX804a) << 4;
+        QTest::newRow("Return, current row not selected")
+            << int(Qt::Key_Return) << 2 << true << 0 << int(QX808) << 8;
+        QTest::newRow("Space, QX834 asks the count")
+            << int(Qt::Key_Space) << 3 << false << 0 << int(QX834) << 6;
+        QTest::newRow("Return, full map") << int(Qt::Key_Return) << 0 << false << kMaxDevices << 0 << 0;
+    }
+    void keysAddTheCurrentRow() {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(bool, ctrlDown);
+        QFETCH(int, boardsBefore);
+        QFETCH(int, id);
+        QFETCH(int, axes);
+        Program p;
+        for (int d = 0; d < boardsBefore; ++d)
+            p.w.m_frmMotDevMap->AddItem(QX802, 2);
+        p.w.RefreshAllPages();
+        int countDialogs = 0;
+        WhenShown(&p.axes, [&] {
+            ++countDialogs;
+            QTest::keyClick(p.counts, Qt::Key_Down); // 6 axes
+            QTest::keyClick(&p.axes, Qt::Key_Return);
+        });
+        GoToRow(p.list, row, ctrlDown ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(p.list->currentIndex().row(), row);
+        QTest::keyClick(p.list, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(p.catalogue.isVisible());
+        QCOMPARE(countDialogs, row == 3 ? 1 : 0);
+        if (id == 0) {
+            QCOMPARE(p.desk.boxes.size(), size_t(1));
+            QCOMPARE(p.desk.boxes[0].text, QStringLiteral("It exceeds maximum number of devices!"));
+            QCOMPARE(Map().nNumDevs, kMaxDevices);
+            return;
+        }
+        QVERIFY(p.desk.boxes.empty());
+        QCOMPARE(Map().nNumDevs, 1);
+        QCOMPARE(Map().Items[0].wDevId, id);
+        QCOMPARE(Map().Items[0].nNumAxes, axes);
+        QCOMPARE(SelectedRow(p.list), row);
+        QVERIFY(SaveEnabled(p.w));
+    }
+
+    void singleClickOnlySelects() {
+        Program p;
+        CheckSingleClickOnlySelects(p, p.axes, 0, [] { return int(Map().nNumDevs); });
+    }
+
     void fixedRowsAddTheirBoard_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("id");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the dialogs open under a real X server with a plain window manager (Xvfb + openbox): the board
-# catalogues and the axis-count dialog stand with their frames centred over the main window at every
-# opening, the first (before the program has seen any frame) and the later ones alike.
+# catalogues, the axis-count dialog and the About box stand with their frames centred over the main window
+# at every opening, the first (before the program has seen any frame) and the later ones alike; also after
+# a fresh start, a click on every page and the About box opened and closed three times.
 # Usage: dialog_placement.sh <ZelBuilder> <libQmxSDK.so>. Exits 77 (skipped) without the tools.
 set -uo pipefail
 
@@ -41,10 +42,7 @@ centred() {
 click_at() {
     local win=$1 x=$2 y=$3 repeat=${4:-1} X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    xdotool mousemove $((X + x)) $((Y + y))
-    sleep 0.2
-    xdotool click --repeat "$repeat" --delay 80 1
-    sleep 0.3
+    xdotool mousemove $((X + x)) $((Y + y)) click --repeat "$repeat" --delay 80 1
 }
 
 # Opens dialog $2 with a click at ($3, $4) of window $1 and checks that its frame stands centred over the
@@ -55,7 +53,8 @@ open_centred() {
     wait_for 10 has_window "$title" || fail "$title did not open"
     dialog=$(window_named "$title")
     wait_for 5 framed "$dialog" || fail "$title got no frame"
-    sleep 0.5 # the placement settles once the frame is known
+    # Placed again, where needed, once the window manager has stated the frame.
+    wait_for 5 centred "$dialog"
     frame=$(centred "$dialog") ||
         fail "$title's frame at $frame, not centred over the main window at $mx,$my ${mw}x$mh"
     echo "$frame"
@@ -75,16 +74,23 @@ unset QT_LOGGING_RULES SESSION_MANAGER
 
 xserver_start "$work" openbox || fail "no X server with a window manager"
 
-"$work/bin/ZelBuilder" 2>>"$work/stderr" >/dev/null &
-app=$!
-wait_for 30 has_window "ZEL Builder V2" || fail "the main window did not appear"
-main=$(window_named "ZEL Builder V2")
-# The first tick creates Default.zel2 and says so; this box is the first frame the program sees, so the
-# catalogue below is placed before any frame of its own is known.
-wait_for 10 has_window "Information" || fail "no first-tick message"
-xdotool windowactivate --sync "$(window_named Information)" key Return
-wait_for 5 no_window "Information" || fail "the first-tick message did not close"
-read -r mx my mw mh <<<"$(frame_of "$main")"
+# Starts the program with a data folder of its own (so the first tick has a Default.zel2 to create and
+# says so) and sets main and its frame mx my mw mh.
+start_program() {
+    mkdir -p "$work/data$1"
+    XDG_DATA_HOME=$work/data$1 "$work/bin/ZelBuilder" 2>>"$work/stderr" >/dev/null &
+    app=$!
+    wait_for 30 has_window "ZEL Builder V2" || fail "the main window did not appear"
+    main=$(window_named "ZEL Builder V2")
+    wait_for 10 has_window "Information" || fail "no first-tick message"
+    xdotool windowactivate --sync "$(window_named Information)" key Return
+    wait_for 5 no_window "Information" || fail "the first-tick message did not close"
+    read -r mx my mw mh <<<"$(frame_of "$main")"
+}
+
+# The first tick's box is the first frame the program sees, so the catalogue below is placed before any
+# frame of its own is known.
+start_program 1
 
 # The motion catalogue ("Add..." of the motion device-map page), three times.
 first=$(open_centred "$main" frmMotProdList 710 203) || { echo "$first"; exit 1; }
@@ -110,13 +116,31 @@ echo "ok - frmQx834Axes centred at every opening ($first)"
 # The digital-I/O catalogue: the digital-I/O device-map page (the item below "Motion Device Map"), twice.
 click_at "$main" 100 148
 xdotool key Down
-sleep 0.5
 first=$(open_centred "$main" frmDioProdList 710 203) || { echo "$first"; exit 1; }
 close_dialog frmDioProdList
 again=$(open_centred "$main" frmDioProdList 710 203) || { echo "$again"; exit 1; }
 [ "$again" = "$first" ] || fail "the second frmDioProdList at $again, the first at $first"
 close_dialog frmDioProdList
 echo "ok - frmDioProdList centred at every opening ($first)"
+
+# A fresh start, a click on every page of the navigation list, the About box opened and closed three
+# times, then Add... on the motion device-map page.
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+app=
+start_program 2
+for y in 147 160 186 212 225 238 251 264 277 303 316; do
+    click_at "$main" 100 "$y"
+done
+for n in 1 2 3; do
+    about=$(open_centred "$main" "About ZEL-Builder" 711 14) || { echo "$about"; exit 1; }
+    xdotool windowactivate --sync "$(window_named "About ZEL-Builder")" key Return
+    wait_for 5 no_window "About ZEL-Builder" || fail "OK did not close the About box"
+done
+click_at "$main" 100 147
+again=$(open_centred "$main" frmMotProdList 710 203) || { echo "$again"; exit 1; }
+close_dialog frmMotProdList
+echo "ok - after every page and three About boxes, frmMotProdList centred ($again)"
 
 if grep -v '^Debug Test$' "$work/stderr" | grep -q .; then
     fail "the program wrote warnings"

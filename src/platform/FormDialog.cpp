@@ -1,0 +1,65 @@
+#include "platform/FormDialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
+
+#include "platform/DialogPlacement.h"
+#include "platform/FormLook.h"
+
+namespace {
+
+bool IsChooseKey(const QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+}
+
+} // namespace
+
+TDialog::TDialog(QWidget* owner) : QDialog(owner) {
+    platform::UseFormFont(this);
+}
+
+void TDialog::SetAnswerButton(QAbstractButton* button, QStyle::StandardPixmap glyph, int answer) {
+    platform::SetGlyph(button, glyph);
+    connect(button, &QAbstractButton::clicked, this, [this, answer] { done(answer); });
+}
+
+void TDialog::ChooseWith(QAbstractItemView* list, std::function<void()> choose) {
+    m_list = list;
+    m_choose = std::move(choose);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+}
+
+void TDialog::showEvent(QShowEvent* event) {
+    // A spontaneous show is the window system's (the desktop showing the window again), not an opening.
+    if (!event->spontaneous()) {
+        platform::CentreOver(this, parentWidget());
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+bool TDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_choose();
+        return true;
+    }
+    if (m_list && watched == m_list && event->type() == QEvent::KeyPress &&
+        IsChooseKey(static_cast<QKeyEvent*>(event))) {
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid()) {
+            m_list->selectionModel()->select(current,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_choose();
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
