@@ -305,7 +305,7 @@ struct Outcome {
         Failed,
         Unavailable,   // this way cannot be used here; the next one is tried
         FolderRefuses, // the folder refuses the new file or the replacement (the error says how)
-        KeepTheFile,   // the file's ACL or extended attributes cannot be given to a new file
+        KeepTheFile,   // the file's owner, group, ACL or attributes cannot be given to a new file
     } kind = Written;
     int err = 0;
     const char* text = nullptr; // a reason of our own instead of the error's text
@@ -447,9 +447,11 @@ private:
 
     // The new file gets the owner, group, permissions, ACL and extended attributes of the file it
     // replaces; a new target the user's, with the usual permissions for the umask. Only root may give a
-    // file away, and only a member of a group may give the file to that group: a refusal leaves the
-    // user's own. The permissions come last, as a change of owner clears the set-user-ID and set-group-ID
-    // bits. False when the ACL or an attribute could not be given to the new file.
+    // file away, and only a member of a group may give the file to that group: where the new file cannot
+    // have the old one's owner and group, it would be the user's own, which the old permissions could
+    // open to others. The permissions come last, as a change of owner clears the set-user-ID and
+    // set-group-ID bits. False when the owner, the group, the ACL or an attribute could not be given to
+    // the new file.
     bool TakeOverAttributes(int fd) const {
         if (!t_.exists) {
             const mode_t mask = ::umask(0);
@@ -457,8 +459,11 @@ private:
             ::fchmod(fd, 0666 & ~mask);
             return true;
         }
-        if (::fchown(fd, t_.st.st_uid, t_.st.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), t_.st.st_gid);
+        if (::fchown(fd, t_.st.st_uid, t_.st.st_gid) != 0) {
+            struct stat now {};
+            if (::fstat(fd, &now) != 0 || now.st_uid != t_.st.st_uid || now.st_gid != t_.st.st_gid)
+                return false;
+        }
         const bool copied = CopyAclAndAttributes(fd);
         ::fchmod(fd, t_.st.st_mode & 07777);
         return copied;

@@ -13,10 +13,11 @@
 //
 // Where the folder refuses the replacement although the file itself may be written (a folder the user may
 // not write, a sticky folder, a file mounted over another), for a file with other hard links (which must
-// keep sharing it), and where the file's ACL or extended attributes cannot be copied, the existing file is
-// written in place instead: that keeps everything about it. It is cut to zero length first, then written
-// in one call and flushed, so that a save killed or failing half-way leaves a file shorter than the new
-// contents, never a mix of new and old bytes.
+// keep sharing it), and where the file's owner, group, ACL or extended attributes cannot be given to a new
+// file (another user's file, a group the user is not in), the existing file is written in place instead:
+// that keeps everything about it. It is cut to zero length first, then written in one call and flushed,
+// so that a save killed or failing half-way leaves a file shorter than the new contents, never a mix of
+// new and old bytes.
 #pragma once
 
 #include <cstddef>

@@ -577,6 +577,26 @@ const Situation kSituations[] = {
          return group != 0 && ::chown(path.c_str(), static_cast<uid_t>(-1), group) == 0 ? path : "";
      },
      false},
+    // The owner or group cannot be given to a new file: a replacement would hand the file to the user
+    // (or to the user's group, which the permissions then let in); it is written in place.
+    {"another user's writable file in a folder the user may write", true, true,
+     [](const TempDir& dir) {
+         ::mkdir((dir / "open").c_str(), 0777);
+         ::chmod((dir / "open").c_str(), 0777);
+         const std::string path = dir / "open/doc.zel2";
+         WriteAll(path, kOld);
+         ::chmod(path.c_str(), 0606);
+         return ::chown(path.c_str(), kOtherId, kOtherId) == 0 ? path : std::string();
+     },
+     true},
+    {"the user's own file of a group the user is not in", true, true,
+     [](const TempDir& dir) {
+         const std::string path = dir / "doc.zel2";
+         WriteAll(path, kOld);
+         ::chmod(path.c_str(), 0640);
+         return ::chown(path.c_str(), filetest::OrdinaryUser::kId, kOtherId) == 0 ? path : std::string();
+     },
+     true},
     {"a file with an ACL and an extended attribute", false, false,
      [](const TempDir& dir) {
          const std::string path = dir / "doc.zel2";
