@@ -71,12 +71,16 @@ int OpenFolder(const std::string& dir) {
 
 // The file to write: a name in a folder, and the file it names now.
 struct Target {
-    Fd dir; // opened with O_PATH: it may be a folder the user may write but not read
+    std::string path; // as the user gave it
+    Fd dir;           // opened with O_PATH: it may be a folder the user may write but not read
     std::string base;
     bool exists = false;
     Fd file; // the existing file, opened with O_PATH
     struct stat st {};
     bool createdThroughLink = false; // made empty by this save, through a link to a missing file
+    // Whether `dir` and `base` name the file. A file reached through a link whose folder cannot be found
+    // by its path (a path longer than the system takes, no /proc) is only written in place, through `file`.
+    bool located = true;
 };
 
 // The folder and name of the regular file a descriptor holds, as the kernel reports them; the name must
@@ -138,10 +142,8 @@ int Resolve(const std::string& path, Target& t) {
     if (::fstat(f.fd, &t.st) != 0)
         return errno;
     t.exists = true;
-    if (S_ISREG(t.st.st_mode)) {
-        if (const int err = Locate(f.fd, t.st, t); err != 0)
-            return err;
-    }
+    if (S_ISREG(t.st.st_mode) && Locate(f.fd, t.st, t) != 0)
+        t.located = false;
     t.file = std::move(f);
     t.createdThroughLink = created;
     return 0;
@@ -396,16 +398,18 @@ public:
     // It is cut to zero length first and then written in one call, so that a save killed or failing
     // half-way leaves it shorter than the new contents, never a mix of new and old bytes.
     Outcome InPlace() const {
-        const int fd =
-            ::openat(t_.dir.fd, t_.base.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = OpenForWriting();
         if (fd < 0)
             return {Outcome::Failed, errno, nullptr, WriteStep::Create};
-        // It was a regular file when it was examined; the file opened must be that very file.
+        // It was a regular file when it was examined; the file opened must be that very file, and still
+        // have a name.
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(opened, t_.st)) {
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(opened, t_.st) ||
+            opened.st_nlink == 0) {
             ops_.close(fd);
-            return {Outcome::Failed, S_ISREG(opened.st_mode) ? EAGAIN : 0,
-                    S_ISREG(opened.st_mode) ? nullptr : kNotARegularFile, WriteStep::Create};
+            if (!S_ISREG(opened.st_mode))
+                return {Outcome::Failed, 0, kNotARegularFile, WriteStep::Create};
+            return {Outcome::Failed, opened.st_nlink == 0 ? ENOENT : EAGAIN, nullptr, WriteStep::Create};
         }
         std::vector<uint8_t> joined;
         std::span<const uint8_t> all;
@@ -427,6 +431,20 @@ public:
     }
 
 private:
+    // The existing file, opened for writing: by its name in its folder, else through the descriptor it
+    // was found with (by its path again where there is no /proc).
+    int OpenForWriting() const {
+        constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        if (t_.located)
+            return ::openat(t_.dir.fd, t_.base.c_str(), kFlags | O_NOFOLLOW);
+        if (t_.createdThroughLink)
+            return ::fcntl(t_.file.fd, F_DUPFD_CLOEXEC, 0);
+        int fd = ::open(DescriptorPath(t_.file.fd).c_str(), kFlags);
+        if (fd < 0 && errno == ENOENT)
+            fd = ::open(t_.path.c_str(), kFlags);
+        return fd;
+    }
+
     // 0 when every part was written, else the error.
     int WriteParts(int fd, std::span<const std::span<const uint8_t>> parts) const {
         for (const auto& part : parts) {
@@ -554,6 +572,7 @@ bool WriteFileAtomic(const std::string& path, std::span<const std::span<const ui
     if (path.empty())
         return fail(ENOENT);
     Target t;
+    t.path = path;
     if (const int err = Resolve(path, t); err != 0)
         return fail(err);
 
@@ -564,6 +583,12 @@ bool WriteFileAtomic(const std::string& path, std::span<const std::span<const ui
         return fail(EISDIR);
     if (t.exists && !S_ISREG(t.st.st_mode))
         return fail(0, kNotARegularFile);
+    const Writer writer(t, parts, ops);
+    if (!t.located) {
+        // Its folder is out of reach: the open for writing in place checks the user's permission.
+        const Outcome o = writer.InPlace();
+        return o.kind == Outcome::Written || fail(o.err, o.text, o.step);
+    }
     if (t.exists && ::faccessat(t.dir.fd, t.base.c_str(), W_OK, AT_EACCESS) != 0) {
         const int err = errno;
         if (t.createdThroughLink)
@@ -573,7 +598,6 @@ bool WriteFileAtomic(const std::string& path, std::span<const std::span<const ui
 
     RemoveStaleTemporaries(t.dir.fd, t.base);
 
-    const Writer writer(t, parts, ops);
     Outcome o;
     if (t.exists && t.st.st_nlink > 1) {
         // Replacing one of its names would split the file from its other links.

@@ -14,10 +14,11 @@
 // Where the folder refuses the replacement although the file itself may be written (a folder the user may
 // not write, a sticky folder, a file mounted over another), for a file with other hard links (which must
 // keep sharing it), and where the file's owner, group, ACL or extended attributes cannot be given to a new
-// file (another user's file, a group the user is not in), the existing file is written in place instead:
-// that keeps everything about it. It is cut to zero length first, then written in one call and flushed,
-// so that a save killed or failing half-way leaves a file shorter than the new contents, never a mix of
-// new and old bytes.
+// file (another user's file, a group the user is not in), and for a file reached through a link whose
+// folder cannot be named (its full path is longer than the system takes), the existing file is written in
+// place instead: that keeps everything about it. It is cut to zero length first, then written in one
+// call and flushed, so that a save killed or failing half-way leaves a file shorter than the new
+// contents, never a mix of new and old bytes.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +50,9 @@ enum class WriteStep { Create, Write };
 // Writes the parts one after another into the file the path names (through the symbolic links the kernel
 // follows). An existing target must be a regular file that the user may write. On failure returns false,
 // leaves the target as it was (except for a write in place that failed half-way, which leaves it
-// shorter), removes the temporary file and a file it created through a link, puts a human-readable reason
-// (the system's error text) into *reason and the step that failed into *failedStep.
+// shorter), removes the temporary file and a file it created through a link (where its folder can be
+// named), puts a human-readable reason (the system's error text) into *reason and the step that failed
+// into *failedStep.
 bool WriteFileAtomic(const std::string& path, std::span<const std::span<const uint8_t>> parts,
                      std::string* reason = nullptr, const WriteOps& ops = DefaultWriteOps(),
                      WriteStep* failedStep = nullptr);

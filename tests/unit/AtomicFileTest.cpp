@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -999,6 +1000,52 @@ TEST(WriteFileAtomic, ALinkChangedDuringTheSaveDoesNotRedirectIt) {
         EXPECT_EQ(ReadAll(dir / "b.zel2"), kOld);
         EXPECT_EQ(std::filesystem::read_symlink(dir / "link.zel2"), "b.zel2");
     }
+}
+
+TEST(WriteFileAtomic, WritesThroughALinkIntoAFolderWhoseFullPathIsTooLongToName) {
+    // The kernel reaches a file through a link in a folder it entered step by step, although the file's
+    // full path is longer than any path the system takes: a plain write of the link's path succeeds, so
+    // must the save, and one through a link to a missing file leaves the file with the new contents.
+    TempDir dir;
+    const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(20), [&] {
+        if (::chdir(dir.path().c_str()) != 0)
+            return 90;
+        const std::string step(200, 'd');
+        constexpr int kDepth = PATH_MAX / 200 + 2;
+        int depth = 0;
+        while (depth < kDepth && ::mkdir(step.c_str(), 0700) == 0 && ::chdir(step.c_str()) == 0)
+            ++depth;
+        int rc = depth == kDepth ? 0 : 91;
+        WriteAll("real.zel2", kOld);
+        if (rc == 0 && (::symlink("real.zel2", "doc.zel2") != 0 || ::symlink("made.zel2", "new.zel2") != 0))
+            rc = 92;
+        std::string reason;
+        if (rc == 0 && !Write("doc.zel2", &reason)) {
+            std::cerr << "through a link to a file: " << reason << "\n";
+            rc = 1;
+        }
+        if (rc == 0 && ReadAll("real.zel2") != kNew)
+            rc = 2;
+        if (rc == 0 && !Write("new.zel2", &reason)) {
+            std::cerr << "through a link to a missing file: " << reason << "\n";
+            rc = 3;
+        }
+        if (rc == 0 && ReadAll("made.zel2") != kNew)
+            rc = 4;
+        char target[64] = {};
+        if (rc == 0 &&
+            (::readlink("doc.zel2", target, sizeof target - 1) < 0 || target != std::string("real.zel2")))
+            rc = 5;
+        // The deep folders are taken apart here, where they can be named.
+        for (const char* name : {"real.zel2", "doc.zel2", "made.zel2", "new.zel2"})
+            ::unlink(name);
+        for (; depth > 0; --depth)
+            if (::chdir("..") != 0 || ::rmdir(step.c_str()) != 0)
+                return 93;
+        return rc;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << "1/3: a save failed, 2/4: wrong contents, 5: the link changed, 9x: set-up";
 }
 
 // Every flush, with what the target held at that moment.
