@@ -120,7 +120,7 @@ frame_is_not() {
 }
 placed=$(open_centred "$main" frmMotProdList 710 203) || { echo "$placed"; exit 1; }
 catalogue=$(window_named frmMotProdList)
-read -r cx cy cw ch <<<"$placed"
+read -r cx cy cw _ <<<"$placed"
 xdotool mousemove $((cx + cw / 2)) $((cy + 8)) mousedown 1
 for step in 1 2 3 4 5; do
     xdotool mousemove $((cx + cw / 2 - 20 * step)) $((cy + 8 - 10 * step))
@@ -129,10 +129,10 @@ done
 xdotool mouseup 1
 wait_for 5 frame_is_not "$catalogue" "$placed" || fail "the drag did not move frmMotProdList"
 moved=$(frame_of "$catalogue")
-read -r cx cy cw ch <<<"$moved"
+read -r cx cy cw _ <<<"$moved"
 xdotool mousemove $((cx + cw / 2)) $((cy + 8)) click --repeat 2 --delay 80 1
 wait_for 5 maximised "$catalogue" || fail "a double click on the title bar did not maximise frmMotProdList"
-read -r cx cy cw ch <<<"$(frame_of "$catalogue")"
+read -r cx cy cw _ <<<"$(frame_of "$catalogue")"
 xdotool mousemove $((cx + cw / 2)) $((cy + 8)) click --repeat 2 --delay 80 1
 wait_for 5 not_maximised "$catalogue" || fail "a double click on the title bar did not restore frmMotProdList"
 wait_for 5 frame_is "$catalogue" "$moved" || fail "frmMotProdList restored at $(frame_of "$catalogue"), not $moved"
