@@ -51,9 +51,12 @@ public:
     void Placed(const QWidget* owner, const QMargins& frame) {
         m_owner = owner;
         m_placedWith = frame;
+        m_awaitingFrame = true;
     }
 
-    // The window manager has stated the frame around the dialog's window on the screen.
+    // The window manager has stated the frame around the dialog's window on the screen. Only its first
+    // statement after an opening places the dialog again; a later one (the user maximised the dialog and
+    // restored it, say) leaves the dialog where the manager and the user have put it.
     void FrameStated() {
         QWindow* window = m_dialog->windowHandle();
         if (!window || !m_dialog->isVisible())
@@ -63,6 +66,9 @@ public:
             return;
         m_stated = frame;
         LastStatedFrame() = frame;
+        if (!m_awaitingFrame)
+            return;
+        m_awaitingFrame = false;
         if (frame == m_placedWith)
             return;
         m_placedWith = frame;
@@ -75,6 +81,7 @@ private:
     QPointer<const QWidget> m_owner;
     QMargins m_placedWith;
     QMargins m_stated;
+    bool m_awaitingFrame = false;
 };
 
 // Hears the window manager state a window's frame. On X11 it sets the window's _NET_FRAME_EXTENTS; the

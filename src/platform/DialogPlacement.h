@@ -17,7 +17,7 @@ QPoint CentredClientPos(const QPoint& centre, const QSize& clientSize, const QMa
 // without an owner. The frame is the one the window manager last stated for this dialog, else for another
 // of the program's dialogs, else none. On X11 the manager states a window's frame in the window's
 // _NET_FRAME_EXTENTS once it has framed it; when that frame differs from the one the dialog was placed
-// with, the dialog is placed again with it, once.
+// with, the dialog is placed again with it, once. Later statements while it is open do not move it.
 void CentreOver(QWidget* dialog, const QWidget* owner);
 
 } // namespace platform

@@ -32,6 +32,9 @@ void TDialog::SetAnswerButton(QAbstractButton* button, QStyle::StandardPixmap gl
 void TDialog::ChooseWith(QAbstractItemView* list, std::function<void()> choose) {
     m_list = list;
     m_choose = std::move(choose);
+    // The list, not a button declared before it, has the focus when the dialog first opens, so that the
+    // keys act on its rows at once.
+    list->setFocus();
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
 }

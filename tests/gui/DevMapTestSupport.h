@@ -273,4 +273,30 @@ void CheckSingleClickOnlySelects(Program& p, QDialog& countDialog, int row,
     p.list->setStyle(nullptr);
 }
 
+// From the keyboard alone: Space on the page's "Add...", Return on what has the focus once the catalogue
+// is open (its list, the first row current), Escape. The first row's board is added and the catalogue
+// closes.
+template <class Program>
+void CheckKeyboardAloneAddsTheFirstRow(Program& p, QWidget* page, const std::function<int()>& boards) {
+    p.catalogue.hide();
+    bool active = false;
+    QString focused;
+    int added = -1;
+    WhenShown(&p.catalogue, [&] {
+        active = QTest::qWaitForWindowActive(&p.catalogue);
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        QTest::keyClick(focus ? focus : &p.catalogue, Qt::Key_Return);
+        added = boards();
+        QTest::keyClick(focus ? focus : &p.catalogue, Qt::Key_Escape);
+    });
+    auto* add = page->findChild<QPushButton*>(QStringLiteral("btnAdd"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    QVERIFY(active);
+    QCOMPARE(focused, QStringLiteral("ListView1"));
+    QCOMPARE(added, 1);
+    QVERIFY(!p.catalogue.isVisible());
+}
+
 } // namespace devmaptest

@@ -67,6 +67,12 @@ private slots:
         CheckSelectedRowStaysReadable(p);
     }
 
+    // Opened from the keyboard, the catalogue has its list in the focus: Return adds the first row.
+    void keyboardAloneAddsABoard() {
+        Program p;
+        CheckKeyboardAloneAddsTheFirstRow(p, p.w.m_frmDioDevMap, [] { return int(Map().nNumDevs); });
+    }
+
     // Only the left button adds: a right or middle double click, on a fixed row or on the variable
     // board's, adds nothing and opens no count dialog.
     void otherButtonsDoNotAdd_data() {

@@ -71,6 +71,25 @@ private slots:
         QCOMPARE(Counts(dlg), counts);
     }
 
+    // The keyboard goes through the dialog as it reads, top to bottom: the inputs, the outputs, OK,
+    // Cancel, starting on the inputs when the dialog opens.
+    void tabGoesDownTheDialog() {
+        ScriptedDesktop desk;
+        TfrmQx834Dios dlg;
+        QStringList order;
+        WhenShown(&dlg, [&] {
+            if (QTest::qWaitForWindowActive(&dlg)) {
+                for (int i = 0; i < 5 && QApplication::focusWidget(); ++i) {
+                    order << QApplication::focusWidget()->objectName();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                }
+            }
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        });
+        dlg.exec();
+        QCOMPARE(order, QStringList({"ComboBox1", "ComboBox2", "BitBtn1", "BitBtn2", "ComboBox1"}));
+    }
+
     void everyOpeningStartsFromThirtyTwoAndThirtyTwo() {
         ScriptedDesktop desk;
         TfrmQx834Dios dlg;

@@ -2,7 +2,8 @@
 # Where the dialogs open under a real X server with a plain window manager (Xvfb + openbox): the board
 # catalogues, the axis-count dialog and the About box stand with their frames centred over the main window
 # at every opening, the first (before the program has seen any frame) and the later ones alike; also after
-# a fresh start, a click on every page and the About box opened and closed three times.
+# a fresh start, a click on every page and the About box opened and closed three times. A catalogue the
+# user moved, maximised and restored stays where the user moved it.
 # Usage: dialog_placement.sh <ZelBuilder> <libQmxSDK.so>. Exits 77 (skipped) without the tools.
 set -uo pipefail
 
@@ -101,6 +102,49 @@ for n in 2 3; do
     close_dialog frmMotProdList
 done
 echo "ok - frmMotProdList centred at every opening ($first)"
+
+# A catalogue the user has moved stays where the user put it when the window manager states another frame
+# for it later: dragged by its title bar, maximised with a double click on the title bar and restored the
+# same way.
+maximised() {
+    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT
+}
+not_maximised() {
+    ! maximised "$1"
+}
+frame_is() {
+    [ "$(frame_of "$1")" = "$2" ]
+}
+frame_is_not() {
+    ! frame_is "$@"
+}
+placed=$(open_centred "$main" frmMotProdList 710 203) || { echo "$placed"; exit 1; }
+catalogue=$(window_named frmMotProdList)
+read -r cx cy cw _ <<<"$placed"
+xdotool mousemove $((cx + cw / 2)) $((cy + 8)) mousedown 1
+for step in 1 2 3 4 5; do
+    xdotool mousemove $((cx + cw / 2 - 20 * step)) $((cy + 8 - 10 * step))
+    sleep 0.05
+done
+xdotool mouseup 1
+wait_for 5 frame_is_not "$catalogue" "$placed" || fail "the drag did not move frmMotProdList"
+moved=$(frame_of "$catalogue")
+read -r cx cy cw _ <<<"$moved"
+xdotool mousemove $((cx + cw / 2)) $((cy + 8)) click --repeat 2 --delay 80 1
+wait_for 5 maximised "$catalogue" || fail "a double click on the title bar did not maximise frmMotProdList"
+read -r cx cy cw _ <<<"$(frame_of "$catalogue")"
+xdotool mousemove $((cx + cw / 2)) $((cy + 8)) click --repeat 2 --delay 80 1
+wait_for 5 not_maximised "$catalogue" || fail "a double click on the title bar did not restore frmMotProdList"
+wait_for 5 frame_is "$catalogue" "$moved" || fail "frmMotProdList restored at $(frame_of "$catalogue"), not $moved"
+# The program would place it again as soon as it hears of the restored frame.
+if wait_for 2 frame_is_not "$catalogue" "$moved"; then
+    fail "frmMotProdList placed again at $(frame_of "$catalogue") after the user had moved it to $moved"
+fi
+close_dialog frmMotProdList
+again=$(open_centred "$main" frmMotProdList 710 203) || { echo "$again"; exit 1; }
+[ "$again" = "$placed" ] || fail "frmMotProdList opened at $again after the move, before it at $placed"
+close_dialog frmMotProdList
+echo "ok - frmMotProdList moved, maximised and restored stays where it was moved ($moved)"
 
 # Its count dialog: a double click on the list's empty part with no row selected, twice.
 catalogue_frame=$(open_centred "$main" frmMotProdList 710 203) || { echo "$catalogue_frame"; exit 1; }
