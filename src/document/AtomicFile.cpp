@@ -47,11 +47,6 @@ struct Fd {
     int fd = -1;
 };
 
-// The path through which the kernel reaches the file a descriptor holds.
-std::string DescriptorPath(int fd) {
-    return "/proc/self/fd/" + std::to_string(fd);
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -439,10 +434,7 @@ private:
             return ::openat(t_.dir.fd, t_.base.c_str(), kFlags | O_NOFOLLOW);
         if (t_.createdThroughLink)
             return ::fcntl(t_.file.fd, F_DUPFD_CLOEXEC, 0);
-        int fd = ::open(DescriptorPath(t_.file.fd).c_str(), kFlags);
-        if (fd < 0 && errno == ENOENT)
-            fd = ::open(t_.path.c_str(), kFlags);
-        return fd;
+        return ReopenFile(t_.file.fd, t_.path, kFlags);
     }
 
     // 0 when every part was written, else the error.

@@ -23,6 +23,17 @@ struct FdCloser {
 
 } // namespace
 
+std::string DescriptorPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+int ReopenFile(int pathFd, const std::string& path, int flags) {
+    const int fd = ::open(DescriptorPath(pathFd).c_str(), flags);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    return ::open(path.c_str(), flags);
+}
+
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
                      long* fileSize, std::string* reason) {
     // The path is looked at without opening what it names: opening a device can set it going (a
@@ -41,10 +52,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<
 
     // Only a regular file is opened, through the descriptor that was looked at; without /proc, by its
     // path again, and then it must still be the same file.
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(("/proc/self/fd/" + std::to_string(pathFd)).c_str(), kFlags);
-    if (fd < 0 && errno == ENOENT)
-        fd = ::open(path.c_str(), kFlags);
+    const int fd = ReopenFile(pathFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Fail(reason, std::strerror(errno));
     const FdCloser closer{fd};

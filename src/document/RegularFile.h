@@ -11,6 +11,14 @@
 // The reason given for anything that exists but is neither a regular file nor a folder.
 inline constexpr const char* kNotARegularFile = "Not a regular file";
 
+// The path through which the kernel reaches the file a descriptor holds.
+std::string DescriptorPath(int fd);
+
+// Opens, with `flags`, the file that a descriptor opened with O_PATH holds: through that descriptor, or
+// where there is no /proc by `path` again (the caller then checks that it is still the same file). The
+// descriptor, or -1 with errno.
+int ReopenFile(int pathFd, const std::string& path, int flags);
+
 // Reads at most maxBytes from the start of the regular file the path names into `bytes` and its size
 // (as the file system reports it) into *fileSize. On failure returns false, leaves `bytes` and *fileSize
 // alone and puts the reason (the system's error text) into *reason.

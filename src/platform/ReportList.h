@@ -1,6 +1,6 @@
-// The report lists (rows of cells under a header): their column widths (every column wide
-// enough for the longest text it can show, the last column taking the rest of the list's width, no
-// sideways scrolling) and their grid lines.
+// The report lists (rows of cells under a header): their column widths (every column wide enough for the
+// longest text it can show, the last column taking the rest of the list's width, no sideways scrolling)
+// and their grid lines.
 #pragma once
 
 #include <QStringList>
