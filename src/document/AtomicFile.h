@@ -1,24 +1,29 @@
 // Writes a whole file or nothing. The new contents go into an unnamed temporary file in the target's
 // folder (O_TMPFILE), which is given a name and put in place of the target only when every write and the
-// flush succeeded, so that a save that is killed leaves nothing behind. Where the file system has no
+// flush succeeded, so that a save that is killed leaves the old file whole. Where the file system has no
 // unnamed files, a hidden temporary file (kTempFilePrefix and twelve letters or digits) takes its place;
-// a save removes the ones that killed saves left in its folder. After the replacement the folder is
-// flushed too, so that the new name survives a power cut (not where the user may not read the folder).
-// The new file takes over the old one's owner, group, permissions, ACL and extended attributes.
+// a killed save may leave that one, or an unnamed file it had just named, behind: the next save in the
+// folder removes the ones that killed saves left. After the replacement the folder is flushed too, so that
+// the new name survives a power cut (not where the user may not read the folder). The new file takes over
+// the old one's owner, group, permissions, ACL and extended attributes; a new target gets what a plain
+// create of the path gives (0666 through the umask, or the folder's default ACL).
 //
 // The path is resolved by the kernel: a symbolic link is followed only where the kernel's own open would
 // follow it for this user (its guard for links in shared sticky folders applies), and a link to a file
-// that does not exist yet creates that file, empty, as a plain write of the path does. Once resolved, the
-// save stays with that file: a link changed meanwhile does not redirect it.
+// that does not exist yet creates that file, empty, as a plain write of the path does. An existing file is
+// opened as a plain write of the path opens it before anything is written, so that the kernel's guards for
+// files planted in sticky folders, and the user's permission to write the file, apply: where that open is
+// refused, so is the save, and nothing changes. Once resolved, the save stays with that file: a link
+// changed meanwhile does not redirect it.
 //
 // Where the folder refuses the replacement although the file itself may be written (a folder the user may
-// not write, a sticky folder, a file mounted over another), for a file with other hard links (which must
-// keep sharing it), and where the file's owner, group, ACL or extended attributes cannot be given to a new
-// file (another user's file, a group the user is not in), and for a file reached through a link whose
-// folder cannot be named (its full path is longer than the system takes), the existing file is written in
-// place instead: that keeps everything about it. It is cut to zero length first, then written in one
-// call and flushed, so that a save killed or failing half-way leaves a file shorter than the new
-// contents, never a mix of new and old bytes.
+// not write, a sticky folder, an append-only folder, a file mounted over another), for a file with other
+// hard links (which must keep sharing it), and where the file's owner, group, ACL or extended attributes
+// cannot be given to a new file (another user's file, a group the user is not in), and for a file reached
+// through a link whose folder cannot be named (its full path is longer than the system takes), the
+// existing file is written in place instead: that keeps everything about it. It is cut to zero length
+// before the new contents are written and flushed, so that a save killed or failing half-way leaves a file
+// shorter than the new contents, never a mix of new and old bytes.
 #pragma once
 
 #include <cstddef>

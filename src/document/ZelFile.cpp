@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "document/AtomicFile.h"
-#include "document/RegularFile.h"
 
 TZelFileHeader CurrentFileHeader() {
     TZelFileHeader h{};
@@ -40,10 +39,11 @@ bool WriteZelFile(const std::string& path, const TZelData_V2& image, std::string
     return WriteFileAtomic(path, parts, reason);
 }
 
-ZelReadResult ReadZelFile(const std::string& path, TZelData_V2& image, long* fileSize, std::string* reason) {
-    std::vector<uint8_t> bytes;
+ZelReadResult ReadZelFile(const std::string& path, TZelData_V2& image, long* fileSize, std::string* reason,
+                          const ReadOps& ops) {
+    std::vector<uint8_t> bytes; // the image takes them only from a complete read
     long size = 0;
-    if (!ReadRegularFile(path, kZelFileSize, bytes, &size, reason))
+    if (!ReadRegularFile(path, kZelFileSize, bytes, &size, reason, ops))
         return ZelReadResult::CannotOpen;
     if (fileSize)
         *fileSize = size;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "document/RegularFile.h"
 #include "document/ZelData.h"
 
 #pragma pack(push, 2)
@@ -45,6 +46,8 @@ enum class ZelReadResult { Ok, CannotOpen };
 
 // Reads a document file into `image`: takes its size, reads the header (missing bytes count as zero),
 // then up to 88,248 bytes into the image (a shorter file fills only the first part), then upgrades. Only
-// a regular file is read, in one pass; anything else, or a read that fails, leaves the image alone.
+// a regular file is read, in one pass, aside: the image takes its bytes only once every byte up to the
+// size found was read. Anything else, or a read that fails or ends early (the file changed while it was
+// read), leaves the image alone.
 ZelReadResult ReadZelFile(const std::string& path, TZelData_V2& image, long* fileSize,
-                          std::string* reason = nullptr);
+                          std::string* reason = nullptr, const ReadOps& ops = DefaultReadOps());

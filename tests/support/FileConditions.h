@@ -142,6 +142,86 @@ private:
     bool exited_ = false;
 };
 
+// While it lives, a child process waits in open() to read from the FIFO: it gets through only when the
+// FIFO is opened for writing. released() tells whether that happened.
+class FifoReaderWaiting {
+public:
+    explicit FifoReaderWaiting(const std::string& path) : pid_(::fork()) {
+        if (pid_ == 0) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ::_exit(fd >= 0 ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~FifoReaderWaiting() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    FifoReaderWaiting(const FifoReaderWaiting&) = delete;
+    FifoReaderWaiting& operator=(const FifoReaderWaiting&) = delete;
+    bool started() const { return pid_ > 0; }
+    bool released() {
+        for (int i = 0; i < 20 && !exited_; ++i) {
+            int status = 0;
+            exited_ = ::waitpid(pid_, &status, WNOHANG) == pid_;
+            if (!exited_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return exited_;
+    }
+
+private:
+    pid_t pid_;
+    bool exited_ = false;
+};
+
+// A kernel setting under /proc/sys (e.g. "fs/protected_regular"), set for as long as this lives and put
+// back afterwards, also when a test fails. set() is false where it cannot be written (not root, a
+// read-only /proc/sys); value() reads what the kernel holds now.
+class KernelSetting {
+public:
+    explicit KernelSetting(std::string name) : path_("/proc/sys/" + std::move(name)) { saved_ = value(); }
+    ~KernelSetting() {
+        if (changed_)
+            (void)Write(saved_);
+    }
+    KernelSetting(const KernelSetting&) = delete;
+    KernelSetting& operator=(const KernelSetting&) = delete;
+    bool set(const std::string& v) {
+        if (saved_.empty() || !Write(v))
+            return false;
+        changed_ = true;
+        return value() == v;
+    }
+    std::string value() const {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return "";
+        char buf[32] = {};
+        const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+        ::close(fd);
+        std::string v(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+        while (!v.empty() && (v.back() == '\n' || v.back() == ' '))
+            v.pop_back();
+        return v;
+    }
+    const std::string& saved() const { return saved_; }
+
+private:
+    bool Write(const std::string& v) const {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool ok = ::write(fd, v.data(), v.size()) == static_cast<ssize_t>(v.size());
+        return ::close(fd) == 0 && ok;
+    }
+    std::string path_;
+    std::string saved_;
+    bool changed_ = false;
+};
+
 struct ChildRun {
     bool finished = false; // false: still running when the budget ran out, and killed
     int exitCode = -1;     // -1 when it did not exit normally

@@ -9,15 +9,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <map>
 #include <linux/fs.h>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/acl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
@@ -139,18 +140,98 @@ TEST(WriteFileAtomic, KeepsTheModeOfTheFileItReplaces) {
     TempDir dir;
     WriteAll(dir / "shared.zel2", kOld);
     ASSERT_EQ(::chmod((dir / "shared.zel2").c_str(), 0640), 0);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     for (const bool unnamed : {true, false}) {
         WriteOps ops = DefaultWriteOps();
         ops.unnamedTemp = unnamed;
-        const std::string fresh = dir / (unnamed ? "new1.zel2" : "new2.zel2");
         ASSERT_TRUE(Write(dir / "shared.zel2", nullptr, ops));
-        ASSERT_TRUE(Write(fresh, nullptr, ops));
         EXPECT_EQ(Mode(dir / "shared.zel2"), 0640u);
-        EXPECT_EQ(Mode(fresh), 0666u & ~mask);
     }
 }
+
+// A file's mode, owner, group and access ACL ("" without one).
+struct Access {
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+    std::string acl;
+    bool operator==(const Access&) const = default;
+};
+void PrintTo(const Access& a, std::ostream* os) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(a.mode));
+    *os << mode << " " << a.uid << ":" << a.gid << " [" << a.acl << "]";
+}
+Access AccessOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    Access a{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid, {}};
+    if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+        if (char* text = acl_to_text(acl, nullptr)) {
+            a.acl = text;
+            acl_free(text);
+        }
+        acl_free(acl);
+    }
+    return a;
+}
+
+TEST(WriteFileAtomic, ANewFileGetsWhatAPlainCreateOfThePathGives) {
+    // The kernel gives a new file 0666 through the umask or, in a folder with a default ACL, that ACL
+    // (here: no access for the group and others, read and write for a named user). The save's new file
+    // must get exactly what a plain create of a twin path in the same folder gets, whatever the way of
+    // writing; the umask is set in a child, so the test process keeps its own.
+    const char* kDefaultAcl = "u::rw,g::---,o::---,u:nobody:rw,m::rw";
+    for (const bool withDefaultAcl : {true, false}) {
+        TempDir dir;
+        const std::string folder = dir / "f";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        if (withDefaultAcl) {
+            acl_t acl = acl_from_text(kDefaultAcl);
+            ASSERT_NE(acl, nullptr);
+            const bool set = acl_set_file(folder.c_str(), ACL_TYPE_DEFAULT, acl) == 0;
+            acl_free(acl);
+            if (!set) {
+                std::cout << "skipped (the file system takes no default ACL)\n";
+                continue;
+            }
+        }
+        for (const mode_t umask : {mode_t{022}, mode_t{077}}) {
+            for (const bool unnamed : {true, false}) {
+                for (const bool throughLink : {false, true}) {
+                    const std::string name = std::string(withDefaultAcl ? "acl" : "plain") +
+                                             (umask == 022 ? "-022" : "-077") + (unnamed ? "-u" : "-n") +
+                                             (throughLink ? "-link" : "");
+                    SCOPED_TRACE(name);
+                    const std::string twin = folder + "/" + name + ".twin", path = folder + "/" + name;
+                    // Through a link in the test's folder to a missing file in the folder.
+                    const std::string target = throughLink ? dir / name : path;
+                    if (throughLink) {
+                        ASSERT_EQ(::symlink(("f/" + name).c_str(), target.c_str()), 0);
+                    }
+                    const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
+                        ::umask(umask);
+                        const int fd = ::open(twin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                        if (fd < 0)
+                            return 2;
+                        ::close(fd);
+                        WriteOps ops = DefaultWriteOps();
+                        ops.unnamedTemp = unnamed;
+                        return Write(target, nullptr, ops) ? 0 : 1;
+                    });
+                    ASSERT_EQ(run.exitCode, 0);
+                    EXPECT_EQ(ReadAll(path), kNew);
+                    EXPECT_EQ(AccessOf(path), AccessOf(twin));
+                    if (withDefaultAcl) { // what the fault looked like: others let in, the named user not
+                        EXPECT_EQ(AccessOf(path).mode & 07, 0u);
+                    }
+                }
+            }
+        }
+    }
+}
+
+constexpr uid_t kOtherUser = 65533; // neither the saver nor the ordinary user
 
 std::size_t g_writeBudget = 0;
 ssize_t WriteUntilFull(int fd, const void* buf, std::size_t count) {
@@ -209,7 +290,8 @@ bool IsHiddenTemporary(const std::string& name) {
     return name.size() == kTempFileNameLength && name.rfind(kTempFilePrefix, 0) == 0;
 }
 
-TEST(WriteFileAtomic, SaveKilledAtAnyStepLeavesTheOldFileOrAShortOneAndAtMostOneHiddenFileTheNextSaveRemoves) {
+TEST(WriteFileAtomic,
+     SaveKilledAtAnyStepLeavesTheOldFileOrAShortOneAndAtMostOneHiddenFileTheNextSaveRemoves) {
     // What the target holds after the kill.
     enum class Holds { Old, New, NewHead };
     struct KillPoint {
@@ -270,8 +352,12 @@ TEST(WriteFileAtomic, SaveKilledAtAnyStepLeavesTheOldFileOrAShortOneAndAtMostOne
         if (k.existing) {
             const std::vector<uint8_t> now = ReadAll(target);
             switch (k.holds) {
-            case Holds::Old: EXPECT_EQ(now, old); break;
-            case Holds::New: EXPECT_EQ(now, kNew); break;
+            case Holds::Old:
+                EXPECT_EQ(now, old);
+                break;
+            case Holds::New:
+                EXPECT_EQ(now, kNew);
+                break;
             case Holds::NewHead:
                 EXPECT_LT(now.size(), kNew.size());
                 EXPECT_TRUE(std::equal(now.begin(), now.end(), kNew.begin())) << "not the new bytes' head";
@@ -304,7 +390,9 @@ std::string StaleTemporary(const TempDir& dir) {
 TEST(WriteFileAtomic, RemovesOnlyItsOwnStaleTemporaryFiles) {
     // Beside a stale temporary file, everything that merely looks like one stays: names a person might
     // give a file, names the writer does not make, and of the names it makes, what is not a regular
-    // file, another user's file, and the file of a save that is still running (it holds its file locked).
+    // file, another user's file (for a saver other than root, whose saves give their temporary files the
+    // owner of the file they replace), and the file of a save that is still running (it holds its file
+    // locked).
     TempDir dir;
     WriteAll(dir / "doc.zel2", kOld);
     const std::string stale = StaleTemporary(dir);
@@ -317,11 +405,19 @@ TEST(WriteFileAtomic, RemovesOnlyItsOwnStaleTemporaryFiles) {
     if (wrongCheck2 == stale)
         wrongCheck2[wrongCheck2.size() - 3] = wrongCheck2[wrongCheck2.size() - 3] == 'A' ? 'B' : 'A';
     const std::string prefix = kTempFilePrefix;
-    const std::set<std::string> lookAlikes = {
-        ".ZelBuilder-backup", ".ZelBuilder-Backup", ".ZelBuilder-old001", ".ZelBuilder-abcdef",
-        ".ZelBuilder-save12", ".ZelBuilder-backup.zel2", prefix + "backup", prefix + "backup123456",
-        prefix + "Copy0f1Backup", prefix + "mydocument01", prefix.substr(1) + "abcdefghij12", wrongCheck,
-        wrongCheck2};
+    const std::set<std::string> lookAlikes = {".ZelBuilder-backup",
+                                              ".ZelBuilder-Backup",
+                                              ".ZelBuilder-old001",
+                                              ".ZelBuilder-abcdef",
+                                              ".ZelBuilder-save12",
+                                              ".ZelBuilder-backup.zel2",
+                                              prefix + "backup",
+                                              prefix + "backup123456",
+                                              prefix + "Copy0f1Backup",
+                                              prefix + "mydocument01",
+                                              prefix.substr(1) + "abcdefghij12",
+                                              wrongCheck,
+                                              wrongCheck2};
     for (const std::string& name : lookAlikes)
         WriteAll(dir / name, kOld);
 
@@ -347,11 +443,23 @@ TEST(WriteFileAtomic, RemovesOnlyItsOwnStaleTemporaryFiles) {
 
     std::set<std::string> expected = lookAlikes;
     expected.insert({folder, link, fifo, live, "doc.zel2"});
-    if (root)
-        expected.insert(other); // else the user's own after all
     ASSERT_TRUE(Write(dir / "doc.zel2"));
     ::close(liveFd);
     EXPECT_EQ(Entries(dir), expected);
+
+    // Another user's stale temporary file stays where an ordinary user saves.
+    if (root) {
+        const std::string others = StaleTemporary(dir);
+        ASSERT_FALSE(others.empty());
+        ASSERT_EQ(::chown((dir / others).c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(
+            ::chown((dir / "doc.zel2").c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId), 0);
+        filetest::OrdinaryUser user({dir.path().string()});
+        ASSERT_TRUE(user.active());
+        ASSERT_TRUE(Write(dir / "doc.zel2"));
+        expected.insert(others);
+        EXPECT_EQ(Entries(dir), expected);
+    }
     EXPECT_EQ(ReadAll(dir / "doc.zel2"), kNew);
     for (const std::string& name : lookAlikes)
         EXPECT_EQ(ReadAll(dir / name), kOld) << name;
@@ -468,13 +576,14 @@ struct Identity {
     mode_t mode;
     ino_t ino;
     nlink_t links;
-    std::string acl;                              // its access ACL in the long text form ("" without)
+    std::string acl;                               // its access ACL in the long text form ("" without)
     std::map<std::string, std::string> attributes; // its extended attributes
 };
 Identity IdentityOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
-    Identity id{st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777), st.st_ino, st.st_nlink, {}, {}};
+    Identity id{st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777), st.st_ino, st.st_nlink,
+                {},        {}};
     if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
         if (char* text = acl_to_text(acl, nullptr)) {
             id.acl = text;
@@ -888,7 +997,9 @@ std::map<std::string, std::string> Contents(const TempDir& dir) {
                 all[key] = "-> " + std::filesystem::read_symlink(e.path()).string();
             } else {
                 const std::vector<uint8_t> bytes = ReadAll(e.path());
-                all[key] = bytes == kOld ? "old" : bytes == kNew ? "new" : std::to_string(bytes.size()) + " bytes";
+                all[key] = bytes == kOld   ? "old"
+                           : bytes == kNew ? "new"
+                                           : std::to_string(bytes.size()) + " bytes";
             }
         }
     return all;
@@ -900,11 +1011,31 @@ struct LinkWrite {
     char reason[128] = {};
 };
 
-TEST(WriteFileAtomic, FollowsASymbolicLinkOnlyWhereTheKernelsOwnOpenDoes) {
+// The kernel's guards for links and files that other users planted in sticky world-writable folders
+// (fs.protected_symlinks, fs.protected_regular), turned on for a test and put back after it. These tests
+// have a CTest entry of their own that runs alone, so that no other test sees the change; where the
+// settings cannot be changed (not root, a read-only /proc/sys), they are skipped.
+class KernelGuards : public ::testing::Test {
+protected:
+    // Turns the guard on; false where it cannot be turned on.
+    bool TurnOn(const char* name) {
+        settings_.emplace_back(std::make_unique<filetest::KernelSetting>(name));
+        return settings_.back()->set("1") && settings_.back()->value() == "1";
+    }
+    void TearDown() override { settings_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<filetest::KernelSetting>> settings_;
+};
+
+TEST_F(KernelGuards, FollowsASymbolicLinkOnlyWhereTheKernelsOwnOpenDoes) {
     // The kernel's guard for links in sticky world-writable folders refuses to follow a link there that
     // neither the follower nor the folder's owner owns. For each case, a plain open of the path (as a shell
     // writes a file) by the same user, in a twin of the case, shows what the kernel does: the save must do
     // the same, and leave the same files behind. Set up by root: the saver's target is the saver's alone.
+    if (!TurnOn("fs/protected_symlinks"))
+        GTEST_SKIP()
+            << "fs.protected_symlinks cannot be turned on here (needs root and a writable /proc/sys)";
     const LinkCase cases[] = {
         {"another user's link in a sticky shared folder", false, true, true, false},
         {"another user's link to a missing file in a sticky shared folder", false, true, true, true},
@@ -932,8 +1063,8 @@ TEST(WriteFileAtomic, FollowsASymbolicLinkOnlyWhereTheKernelsOwnOpenDoes) {
         const std::map<std::string, std::string> before = Contents(bySave);
 
         // Both run in a child that is the saver, and report through shared memory.
-        void* shared = ::mmap(nullptr, 2 * sizeof(LinkWrite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                              -1, 0);
+        void* shared =
+            ::mmap(nullptr, 2 * sizeof(LinkWrite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         ASSERT_NE(shared, MAP_FAILED);
         auto* results = new (shared) LinkWrite[2];
         const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
@@ -954,6 +1085,9 @@ TEST(WriteFileAtomic, FollowsASymbolicLinkOnlyWhereTheKernelsOwnOpenDoes) {
         const LinkWrite kernel = results[0], save = results[1];
         ::munmap(shared, 2 * sizeof(LinkWrite));
 
+        // Another user's link in a sticky shared folder is what the guard refuses: the comparison with the
+        // kernel must not pass because the kernel followed everything.
+        EXPECT_EQ(kernel.error, c.stickyFolder && c.linkOfAnotherUser ? EACCES : 0);
         if (kernel.error == 0) {
             EXPECT_EQ(save.error, 0) << save.reason;
         } else {
@@ -1048,9 +1182,11 @@ TEST(WriteFileAtomic, WritesThroughALinkIntoAFolderWhoseFullPathIsTooLongToName)
     EXPECT_EQ(run.exitCode, 0) << "1/3: a save failed, 2/4: wrong contents, 5: the link changed, 9x: set-up";
 }
 
-// Every flush, with what the target held at that moment.
+// Every flush, with what it flushed and what the target held at that moment.
 struct Flush {
     bool folder;
+    bool pathOnly; // a descriptor opened with O_PATH, which cannot be flushed
+    int result;
     std::vector<uint8_t> target;
 };
 std::vector<Flush> g_flushes;
@@ -1058,11 +1194,16 @@ std::string g_flushTarget;
 int RecordingFsync(int fd) {
     struct stat st {};
     ::fstat(fd, &st);
-    g_flushes.push_back({S_ISDIR(st.st_mode), ReadAll(g_flushTarget)});
-    return ::fsync(fd);
+    const int flags = ::fcntl(fd, F_GETFL);
+    const int rc = ::fsync(fd);
+    g_flushes.push_back(
+        {S_ISDIR(st.st_mode), flags < 0 || (flags & O_PATH) != 0, rc, ReadAll(g_flushTarget)});
+    return rc;
 }
 
 TEST(WriteFileAtomic, FlushesTheNewFileThenItsFolderAfterTheReplacement) {
+    // Both flushes go to descriptors that can be flushed: a flush through a descriptor opened with
+    // O_PATH fails, and the folder's failure is not reported.
     TempDir dir;
     g_flushTarget = dir / "doc.zel2";
     for (const bool unnamed : {true, false}) {
@@ -1078,6 +1219,244 @@ TEST(WriteFileAtomic, FlushesTheNewFileThenItsFolderAfterTheReplacement) {
         EXPECT_EQ(g_flushes[0].target, kOld);
         EXPECT_TRUE(g_flushes[1].folder);
         EXPECT_EQ(g_flushes[1].target, kNew);
+        for (const Flush& f : g_flushes) {
+            EXPECT_FALSE(f.pathOnly);
+            EXPECT_EQ(f.result, 0);
+        }
+    }
+}
+
+TEST_F(KernelGuards, AFilePlantedInAStickyFolderIsRefusedWhereAPlainWriteIsRefused) {
+    // With the kernel's guard for planted files on, a plain write with O_CREAT of a file in a sticky
+    // world-writable folder that neither the writer nor the folder's owner owns is refused, root
+    // included: someone planted it there to read or change what is written. The save must be refused as
+    // that write is, with the system's reason, and leave the file as it was (its owner, mode and bytes);
+    // where the plain write may go on, so does the save. Each case is compared with a plain write of a twin.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set the cases up";
+    if (!TurnOn("fs/protected_regular"))
+        GTEST_SKIP() << "fs.protected_regular cannot be turned on here (needs a writable /proc/sys)";
+    struct Case {
+        const char* name;
+        uid_t fileOwner; // 0: the folder's owner (root)
+        uid_t saver;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another user's empty file, saved by root (SampleCode.cpp in /tmp)", filetest::OrdinaryUser::kId, 0,
+         true},
+        {"another user's file, saved by a third user", filetest::OrdinaryUser::kId, kOtherUser, true},
+        {"the saver's own file", kOtherUser, kOtherUser, false},
+        {"a file of the folder's owner, saved by another user", 0, kOtherUser, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        const std::string shared = dir / "shared";
+        ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string path = shared + "/report.zel2", twin = shared + "/twin.zel2";
+        for (const std::string& p : {path, twin}) {
+            WriteAll(p, c.refused ? std::vector<uint8_t>{} : kOld);
+            ASSERT_EQ(::chmod(p.c_str(), 0666), 0);
+            ASSERT_EQ(::chown(p.c_str(), c.fileOwner, c.fileOwner), 0);
+        }
+        const Access before = AccessOf(path);
+        const std::vector<uint8_t> bytesBefore = ReadAll(path);
+
+        void* shared_ =
+            ::mmap(nullptr, 2 * sizeof(LinkWrite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(shared_, MAP_FAILED);
+        auto* results = new (shared_) LinkWrite[2];
+        const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
+            if (c.saver != 0 && !filetest::BecomeUser(c.saver))
+                return 2;
+            const int fd = ::open(twin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            results[0].error = fd < 0 ? errno : 0;
+            if (fd >= 0)
+                ::close(fd);
+            std::string reason;
+            results[1].error = Write(path, &reason) ? 0 : 1;
+            std::snprintf(results[1].reason, sizeof results[1].reason, "%s", reason.c_str());
+            return 0;
+        });
+        ASSERT_EQ(run.exitCode, 0);
+        const LinkWrite kernel = results[0], save = results[1];
+        ::munmap(shared_, 2 * sizeof(LinkWrite));
+
+        EXPECT_EQ(kernel.error, c.refused ? EACCES : 0) << "the guard is not what the case expects";
+        if (c.refused) {
+            EXPECT_NE(save.error, 0);
+            EXPECT_STREQ(save.reason, std::strerror(EACCES));
+            EXPECT_EQ(AccessOf(path), before);
+            EXPECT_EQ(ReadAll(path), bytesBefore);
+        } else {
+            EXPECT_EQ(save.error, 0) << save.reason;
+            EXPECT_EQ(ReadAll(path), kNew);
+            EXPECT_EQ(AccessOf(path), before);
+        }
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"shared"});
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(shared))
+            names.insert(e.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"report.zel2", "twin.zel2"}));
+    }
+}
+
+TEST(WriteFileAtomic, AFileReachedThroughALinkIsReplacedAndTheLinkKept) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        TempDir dir;
+        WriteAll(dir / "real.zel2", kOld);
+        ASSERT_EQ(::symlink("real.zel2", (dir / "link.zel2").c_str()), 0);
+        const ino_t before = IdentityOf(dir / "real.zel2").ino;
+        WriteOps ops = DefaultWriteOps();
+        ops.unnamedTemp = unnamed;
+        std::string reason;
+        ASSERT_TRUE(Write(dir / "link.zel2", &reason, ops)) << reason;
+        EXPECT_NE(IdentityOf(dir / "real.zel2").ino, before) << "written in place, not replaced";
+        EXPECT_EQ(ReadAll(dir / "real.zel2"), kNew);
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "link.zel2"), "real.zel2");
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{"real.zel2", "link.zel2"}));
+    }
+}
+
+TEST(WriteFileAtomic, AFailedSaveRemovesTheFileItMadeThroughALinkToAMissingFile) {
+    // A plain write of the link's path makes the file, empty; the save that then fails takes it away
+    // again, and leaves the link as it was.
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        TempDir dir;
+        ASSERT_EQ(::symlink("made.zel2", (dir / "link.zel2").c_str()), 0);
+        g_writeBudget = 0;
+        WriteOps ops = DefaultWriteOps();
+        ops.write = &WriteUntilFull;
+        ops.unnamedTemp = unnamed;
+        std::string reason;
+        EXPECT_FALSE(Write(dir / "link.zel2", &reason, ops));
+        EXPECT_EQ(reason, std::strerror(ENOSPC));
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"link.zel2"});
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "link.zel2"), "made.zel2");
+    }
+}
+
+TEST(WriteFileAtomic, RootsKilledSavesOfAnotherUsersFileLeaveAtMostOneTemporaryFile) {
+    // Root's temporary file takes the owner of the file it replaces before it is written: a save killed
+    // then leaves a file of that user's, which root's next save in the folder still takes away.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root saves another user's file by replacing it";
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        TempDir dir;
+        if (unnamed && !SupportsUnnamedFiles(dir))
+            continue;
+        const std::string doc = dir / "doc.zel2";
+        WriteAll(doc, kOld);
+        ASSERT_EQ(::chown(doc.c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId), 0);
+        for (int kill = 1; kill <= 3; ++kill) {
+            SCOPED_TRACE(kill);
+            const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
+                return Write(doc, nullptr, KillingOps(Op::Rename, 1, unnamed)) ? 0 : 1;
+            });
+            ASSERT_EQ(run.signal, SIGKILL);
+            std::size_t hidden = 0;
+            for (const std::string& n : Entries(dir))
+                hidden += IsHiddenTemporary(n) ? 1 : 0;
+            EXPECT_EQ(hidden, 1u);
+        }
+        ASSERT_TRUE(Write(doc));
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"doc.zel2"});
+        EXPECT_EQ(IdentityOf(doc).uid, filetest::OrdinaryUser::kId);
+    }
+}
+
+TEST(WriteFileAtomic, AnAppendOnlyFolderKeepsNoTemporaryFile) {
+    // A folder that takes new names but gives none up (chattr +a) refuses the replacement, and the removal
+    // of the temporary file: an existing file is written in place there, a new one is made through an
+    // unnamed file, and where that cannot be used the save is refused, so that nothing stays behind.
+    TempDir dir;
+    const std::string folder = dir / "ao";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteAll(folder + "/doc.zel2", kOld);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+        ::close(fd);
+        GTEST_SKIP() << "cannot make a folder append-only here";
+    }
+    struct Unset {
+        int fd, flags;
+        ~Unset() {
+            int f = flags & ~FS_APPEND_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &f);
+            ::close(fd);
+        }
+    } unset{fd, flags};
+    const auto names = [&] {
+        std::set<std::string> all;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            all.insert(e.path().filename().string());
+        return all;
+    };
+    const ino_t ino = IdentityOf(folder + "/doc.zel2").ino;
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        WriteOps ops = DefaultWriteOps();
+        ops.unnamedTemp = unnamed;
+        std::string reason;
+        EXPECT_TRUE(Write(folder + "/doc.zel2", &reason, ops)) << reason;
+        EXPECT_EQ(ReadAll(folder + "/doc.zel2"), kNew);
+        EXPECT_EQ(IdentityOf(folder + "/doc.zel2").ino, ino);
+        EXPECT_EQ(names(), std::set<std::string>{"doc.zel2"});
+    }
+    if (SupportsUnnamedFiles(dir)) {
+        std::string reason;
+        EXPECT_TRUE(Write(folder + "/new.zel2", &reason)) << reason;
+        EXPECT_EQ(ReadAll(folder + "/new.zel2"), kNew);
+    }
+    const std::set<std::string> before = names();
+    WriteOps named = DefaultWriteOps();
+    named.unnamedTemp = false;
+    std::string reason;
+    EXPECT_FALSE(Write(folder + "/other.zel2", &reason, named));
+    EXPECT_EQ(reason, std::strerror(EPERM));
+    EXPECT_EQ(names(), before);
+}
+
+// Puts a FIFO, with a reader waiting on it, in place of the target, then refuses the replacement as a
+// sticky folder does, so that the save turns to writing in place.
+std::string g_fifoTarget;
+std::optional<filetest::FifoReaderWaiting> g_fifoReader;
+int SwapInAFifo(int, const char*, int, const char*) {
+    ::unlink(g_fifoTarget.c_str());
+    if (filetest::MakeFifo(g_fifoTarget))
+        g_fifoReader.emplace(g_fifoTarget);
+    errno = EPERM;
+    return -1;
+}
+
+TEST(WriteFileAtomic, WritesInPlaceOnlyIntoTheFileItExamined) {
+    // The file is opened for writing once, before anything is written: a FIFO put in its place meanwhile
+    // is never opened (which would release a reader waiting on it), and the file that lost its name is
+    // not written to.
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        TempDir dir;
+        g_fifoTarget = dir / "doc.zel2";
+        WriteAll(g_fifoTarget, kOld);
+        WriteOps ops = DefaultWriteOps();
+        ops.renameat = &SwapInAFifo;
+        ops.unnamedTemp = unnamed;
+        std::string reason;
+        EXPECT_FALSE(Write(g_fifoTarget, &reason, ops));
+        ASSERT_TRUE(g_fifoReader.has_value());
+        EXPECT_FALSE(g_fifoReader->released()) << "the FIFO was opened";
+        EXPECT_EQ(reason, std::strerror(ENOENT));
+        g_fifoReader.reset();
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"doc.zel2"});
     }
 }
 
