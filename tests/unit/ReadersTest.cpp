@@ -6,6 +6,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "FileConditions.h"
 #include "TestFiles.h"
@@ -147,6 +150,83 @@ TEST(ReadZelFile, ReadsTheDocumentOnce) {
             GTEST_SKIP() << "the kernel does not count the bytes read";
         EXPECT_EQ(read, static_cast<long long>(std::min<std::size_t>(size, 88652)));
         EXPECT_EQ(measured, static_cast<long>(size));
+    }
+}
+
+// A regular file that shows a size larger than what it holds: an attribute file of the kernel's own
+// file system (its size is a page, its text a few bytes); "" where there is none.
+std::string FileLargerThanItsContents() {
+    for (const char* path : {"/sys/devices/system/cpu/online", "/sys/kernel/mm/transparent_hugepage/enabled",
+                             "/sys/kernel/uevent_seqnum"}) {
+        struct stat st {};
+        if (::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<std::size_t>(st.st_size) > ReadAll(path).size())
+            return path;
+    }
+    return "";
+}
+
+TEST(Readers, RefuseAReadThatEndsShortOfTheSizeFound) {
+    // A file whose read ends before the size its folder entry showed is not taken as a file of that size:
+    // the document and the converter's source are refused with their reason, the configuration counts as
+    // missing, and nothing of it is used.
+    const std::string path = FileLargerThanItsContents();
+    if (path.empty())
+        GTEST_SKIP() << "no file here shows a size larger than what it holds";
+    for (const Reader& reader : kReaders) {
+        SCOPED_TRACE(reader.name);
+        TempDir dir;
+        const Refusal r = reader.read(path, dir);
+        EXPECT_TRUE(r.refused);
+        if (std::string_view(reader.name) != "configuration") {
+            EXPECT_EQ(r.reason, kChangedWhileRead);
+        }
+    }
+}
+
+// A read that changes the file after its first part was read: cut short, or cut to zero and written anew
+// with other bytes of the same length (as a save in place does).
+enum class Change { CutShort, Rewritten };
+std::string g_changePath;
+Change g_change = Change::CutShort;
+bool g_changed = false;
+ssize_t ChangingRead(int fd, void* buf, std::size_t n) {
+    if (g_changed)
+        return ::read(fd, buf, n);
+    g_changed = true;
+    const ssize_t got = ::read(fd, buf, std::min<std::size_t>(n, 1000));
+    if (g_change == Change::CutShort) {
+        (void)::truncate(g_changePath.c_str(), 1000);
+    } else {
+        WriteAll(g_changePath, std::vector<uint8_t>(static_cast<std::size_t>(kZelFileSize), 0x77));
+    }
+    return got;
+}
+
+TEST(ReadZelFile, AFileChangedWhileItIsReadLeavesTheImageAsItWas) {
+    // Open reads into the program's one image: a read that does not give the whole document, or gives
+    // old and new bytes, fails with its reason and leaves every byte of the image as it was.
+    for (const Change change : {Change::CutShort, Change::Rewritten}) {
+        SCOPED_TRACE(change == Change::CutShort ? "cut short" : "rewritten");
+        TempDir dir;
+        g_changePath = dir / "doc.zel2";
+        WriteAll(g_changePath, std::vector<uint8_t>(static_cast<std::size_t>(kZelFileSize), 0x11));
+        // The rewrite must fall on a later tick of the file system's clock than the first write.
+        std::this_thread::sleep_for(50ms);
+        g_change = change;
+        g_changed = false;
+        auto img = std::make_unique<TZelData_V2>();
+        for (std::size_t i = 0; i < sizeof *img; ++i)
+            reinterpret_cast<uint8_t*>(img.get())[i] = static_cast<uint8_t>(i * 31 + 7);
+        const auto before = std::make_unique<TZelData_V2>(*img);
+        long size = -1;
+        std::string reason;
+        const ReadOps ops{&ChangingRead};
+        EXPECT_EQ(ReadZelFile(g_changePath, *img, &size, &reason, ops), ZelReadResult::CannotOpen);
+        EXPECT_TRUE(g_changed) << "the file was not changed during the read";
+        EXPECT_EQ(reason, kChangedWhileRead);
+        EXPECT_EQ(size, -1);
+        EXPECT_EQ(std::memcmp(img.get(), before.get(), sizeof *img), 0) << "the image was changed";
     }
 }
 
