@@ -56,6 +56,9 @@ bool TDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (m_list && watched == m_list && event->type() == QEvent::KeyPress &&
         IsChooseKey(static_cast<QKeyEvent*>(event))) {
+        // A key held down chooses once: its repeats are not presses.
+        if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            return true;
         const QModelIndex current = m_list->currentIndex();
         if (current.isValid()) {
             m_list->selectionModel()->select(current,

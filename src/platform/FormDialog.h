@@ -23,8 +23,9 @@ protected:
 
     // Makes `choose` the list's action. A left double click anywhere in the list runs it, on the list's
     // empty part too (no row selected then). Enter or Space runs it on the current row, which is selected
-    // first; with no current row they do nothing. A single click, and a double click of another button,
-    // only select. The list has the focus at the first opening.
+    // first; with no current row they do nothing. A key held down runs it once, its repeats swallowed. A
+    // single click, and a double click of another button, only select. The list has the focus at the first
+    // opening.
     void ChooseWith(QAbstractItemView* list, std::function<void()> choose);
 
     // At each opening (a show the program asks for, not the window system's) the dialog is placed

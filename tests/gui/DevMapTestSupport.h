@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -271,6 +272,32 @@ void CheckSingleClickOnlySelects(Program& p, QDialog& countDialog, int row,
                        p.list->visualItemRect(p.list->topLevelItem(row)).center());
     QCOMPARE(boards() + countDialogs, 1);
     p.list->setStyle(nullptr);
+}
+
+// A key held down on the list's current row `row`, as the window system delivers it: one press, then
+// auto-repeated release and press pairs, then the last release, all through the catalogue's window to
+// the widget with the focus. The row's board is added once, as for one press.
+template <class Program>
+void CheckHeldKeyAddsOneBoard(Program& p, Qt::Key key, int row, const std::function<int()>& boards) {
+    QVERIFY(QTest::qWaitForWindowExposed(&p.catalogue));
+    GoToRow(p.list, row);
+    QCOMPARE(QApplication::focusWidget(), p.list);
+    QWindow* window = p.catalogue.windowHandle();
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    const auto send = [&](QEvent::Type type, bool autoRepeat) {
+        qt_handleKeyEvent(window, type, key, modifiers, text, autoRepeat);
+        QCoreApplication::processEvents();
+    };
+    send(QEvent::KeyPress, false);
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(boards(), 1);
+    QVERIFY(p.desk.boxes.empty());
+    QVERIFY(p.catalogue.isVisible());
 }
 
 // From the keyboard alone: Space on the page's "Add...", Return on what has the focus once the catalogue
