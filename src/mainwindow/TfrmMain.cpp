@@ -93,7 +93,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     frmMain = this;
     SetUpFrame();
 
-    // The list of categories and items: only items can be chosen, every category stays expanded.
+    // The list of categories and items: only items can be chosen; every category starts unfolded.
     ui->CategoryButtons1->expandAll();
     ui->CategoryButtons1->setItemDelegate(new CategorySignDelegate(ui->CategoryButtons1));
     connect(

@@ -12,6 +12,14 @@ namespace platform {
 
 namespace {
 
+// A control whose value the wheel would change: it follows the wheel rule.
+bool IsWheelValueControl(const QWidget* widget) {
+    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+        qobject_cast<const QTabBar*>(widget))
+        return true;
+    return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
+}
+
 // A value control is left out of the wheel focus (a wheel over it would otherwise give it the focus
 // before the event is delivered), and refuses the wheel while it lacks the focus. A refused wheel
 // event goes on to the control's parent, and so on, the pointer's position following along.
@@ -53,13 +61,6 @@ protected:
 };
 
 } // namespace
-
-bool IsWheelValueControl(const QWidget* widget) {
-    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-        qobject_cast<const QTabBar*>(widget))
-        return true;
-    return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
-}
 
 void InstallWheelFocusRule(QObject* owner) {
     auto* rule = new WheelFocusRule(owner);

@@ -7,15 +7,11 @@
 #pragma once
 
 class QObject;
-class QWidget;
 
 namespace platform {
 
 // Puts the wheel rule in force in the whole application for as long as `owner` lives. Controls that
 // exist already and every control made later are covered.
 void InstallWheelFocusRule(QObject* owner);
-
-// A control whose value the wheel would change: it follows the wheel rule.
-bool IsWheelValueControl(const QWidget* widget);
 
 } // namespace platform
