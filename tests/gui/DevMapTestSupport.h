@@ -274,28 +274,33 @@ void CheckSingleClickOnlySelects(Program& p, QDialog& countDialog, int row,
     p.list->setStyle(nullptr);
 }
 
-// A key held down on the list's current row `row`, as the window system delivers it: one press, then
-// auto-repeated release and press pairs, then the last release, all through the catalogue's window to
-// the widget with the focus. The row's board is added once, as for one press.
+// Return, keypad Enter and Space, each held down on the list's current row `row` as the window system
+// delivers a held key: one press, then auto-repeated release and press pairs, then the last release, all
+// through the catalogue's window to the widget with the focus. Each held key adds the row's board once,
+// as one press does.
 template <class Program>
-void CheckHeldKeyAddsOneBoard(Program& p, Qt::Key key, int row, const std::function<int()>& boards) {
+void CheckHeldKeysAddOneBoardEach(Program& p, int row, const std::function<int()>& boards) {
     QVERIFY(QTest::qWaitForWindowExposed(&p.catalogue));
     GoToRow(p.list, row);
     QCOMPARE(QApplication::focusWidget(), p.list);
     QWindow* window = p.catalogue.windowHandle();
-    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-    const auto send = [&](QEvent::Type type, bool autoRepeat) {
-        qt_handleKeyEvent(window, type, key, modifiers, text, autoRepeat);
-        QCoreApplication::processEvents();
-    };
-    send(QEvent::KeyPress, false);
-    for (int repeat = 0; repeat < 5; ++repeat) {
-        send(QEvent::KeyRelease, true);
-        send(QEvent::KeyPress, true);
+    int held = 0;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        const auto send = [&](QEvent::Type type, bool autoRepeat) {
+            qt_handleKeyEvent(window, type, key, modifiers, text, autoRepeat);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        ++held;
+        QCOMPARE(boards(), held);
     }
-    send(QEvent::KeyRelease, false);
-    QCOMPARE(boards(), 1);
     QVERIFY(p.desk.boxes.empty());
     QVERIFY(p.catalogue.isVisible());
 }

@@ -73,18 +73,9 @@ private slots:
     }
 
     // A key held down on a fixed row adds its board once: the auto-repeated presses are not presses.
-    void heldKeyAddsOneBoard_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("row");
-        QTest::newRow("Return") << int(Qt::Key_Return) << 1;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 2;
-        QTest::newRow("Space") << int(Qt::Key_Space) << 4;
-    }
     void heldKeyAddsOneBoard() {
-        QFETCH(int, key);
-        QFETCH(int, row);
         Program p;
-        CheckHeldKeyAddsOneBoard(p, Qt::Key(key), row, [] { return int(Map().nNumDevs); });
+        CheckHeldKeysAddOneBoardEach(p, 1, [] { return int(Map().nNumDevs); });
     }
 
     // Only the left button adds: a right or middle double click, on a fixed row or on the variable
