@@ -89,6 +89,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     platform::UseFormFont(this);
     // In force before any control is made: the main window, its pages and the program's dialogs.
     platform::InstallWheelFocusRule(this);
+    platform::InstallHeldKeyRule(this);
     ui->setupUi(this);
     frmMain = this;
     SetUpFrame();

@@ -4,6 +4,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWheelEvent>
@@ -60,7 +63,48 @@ protected:
     }
 };
 
+// Remembers, for each key, the window that took its last press (or the shortcut check that comes before
+// a press), and keeps the key's repeats from every other window.
+class HeldKeyRule : public QObject {
+public:
+    using QObject::QObject;
+    ~HeldKeyRule() override {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
+            !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (!key->isAutoRepeat()) {
+            if (type == QEvent::KeyRelease)
+                m_pressedIn.remove(key->key());
+            else
+                m_pressedIn.insert(key->key(), window);
+            return false;
+        }
+        const auto pressed = m_pressedIn.constFind(key->key());
+        if (pressed != m_pressedIn.cend() && pressed.value() == window)
+            return false;
+        // A repeat taken by the widget, so that no shortcut takes it either; then dropped.
+        event->accept();
+        return true;
+    }
+
+private:
+    QHash<int, QPointer<const QWidget>> m_pressedIn;
+};
+
 } // namespace
+
+void InstallHeldKeyRule(QObject* owner) {
+    qApp->installEventFilter(new HeldKeyRule(owner));
+}
 
 void InstallWheelFocusRule(QObject* owner) {
     auto* rule = new WheelFocusRule(owner);
