@@ -322,8 +322,7 @@ template <class Map> void TDevMapPage<Map>::SetUiAll() {
 }
 
 template <class Map> int TDevMapPage<Map>::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = m_ui.ListView1->selectedItems();
-    return selected.isEmpty() ? -1 : m_ui.ListView1->indexOfTopLevelItem(selected.constFirst());
+    return platform::SelectedRow(m_ui.ListView1);
 }
 
 template <class Map> void TDevMapPage<Map>::SelectRow(int row) {

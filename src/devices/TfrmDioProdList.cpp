@@ -1,7 +1,6 @@
 #include "devices/TfrmDioProdList.h"
 
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <cstdint>
 
@@ -47,32 +46,25 @@ constexpr DioRow kRows[] = {
 } // namespace
 
 TfrmDioProdList::TfrmDioProdList(QWidget* parent) : TFormDialog(parent) {
-    SetAnswerButton(ui->BitBtn1, QStyle::SP_DialogCloseButton, 1);
-    platform::ShowGridLines(ui->ListView1);
-    ChooseWith(ui->ListView1, [this] { ListView1DblClick(); });
-    frmDioProdList = this;
+    MakeCatalogue(ui->ListView1, ui->BitBtn1, [this] { ListView1DblClick(); });
+    HoldIn(frmDioProdList, this);
     FormCreate();
 }
 
-TfrmDioProdList::~TfrmDioProdList() {
-    if (frmDioProdList == this)
-        frmDioProdList = nullptr;
-}
+TfrmDioProdList::~TfrmDioProdList() = default;
 
 void TfrmDioProdList::FormCreate() {
-    ui->ListView1->clear();
+    QList<QStringList> rows;
     for (const DioRow& row : kRows)
-        new QTreeWidgetItem(ui->ListView1, {QString::fromLatin1(row.model), QString::fromLatin1(row.inputs),
-                                            QString::fromLatin1(row.outputs)});
-    ui->ListView1->setColumnWidth(0, 130);
-    ui->ListView1->setColumnWidth(1, 90);
+        rows.append({QString::fromLatin1(row.model), QString::fromLatin1(row.inputs),
+                     QString::fromLatin1(row.outputs)});
+    ShowModels(ui->ListView1, rows, {130, 90});
 }
 
 void TfrmDioProdList::ListView1DblClick() {
     if (!frmMain || !frmMain->m_frmDioDevMap)
         return;
-    const QList<QTreeWidgetItem*> selected = ui->ListView1->selectedItems();
-    const int index = selected.isEmpty() ? -1 : ui->ListView1->indexOfTopLevelItem(selected.constFirst());
+    const int index = platform::SelectedRow(ui->ListView1);
     // No selection takes the variable board's road.
     const DioRow& row = index >= 0 && index < int(std::size(kRows)) ? kRows[index] : kRows[7];
     switch (row.add) {

@@ -1,7 +1,6 @@
 #include "devices/TfrmMotProdList.h"
 
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <cstdint>
 
@@ -30,30 +29,24 @@ constexpr MotRow kRows[] = {
 } // namespace
 
 TfrmMotProdList::TfrmMotProdList(QWidget* parent) : TFormDialog(parent) {
-    SetAnswerButton(ui->BitBtn1, QStyle::SP_DialogCloseButton, 1);
-    platform::ShowGridLines(ui->ListView1);
-    ChooseWith(ui->ListView1, [this] { ListView1DblClick(); });
-    frmMotProdList = this;
+    MakeCatalogue(ui->ListView1, ui->BitBtn1, [this] { ListView1DblClick(); });
+    HoldIn(frmMotProdList, this);
     FormCreate();
 }
 
-TfrmMotProdList::~TfrmMotProdList() {
-    if (frmMotProdList == this)
-        frmMotProdList = nullptr;
-}
+TfrmMotProdList::~TfrmMotProdList() = default;
 
 void TfrmMotProdList::FormCreate() {
-    ui->ListView1->clear();
+    QList<QStringList> rows;
     for (const MotRow& row : kRows)
-        new QTreeWidgetItem(ui->ListView1, {QString::fromLatin1(row.model), QString::fromLatin1(row.axes)});
-    ui->ListView1->setColumnWidth(0, 130);
+        rows.append({QString::fromLatin1(row.model), QString::fromLatin1(row.axes)});
+    ShowModels(ui->ListView1, rows, {130});
 }
 
 void TfrmMotProdList::ListView1DblClick() {
     if (!frmMain || !frmMain->m_frmMotDevMap)
         return;
-    const QList<QTreeWidgetItem*> selected = ui->ListView1->selectedItems();
-    const int row = selected.isEmpty() ? -1 : ui->ListView1->indexOfTopLevelItem(selected.constFirst());
+    const int row = platform::SelectedRow(ui->ListView1);
     if (row >= 0 && row < int(std::size(kRows)) && kRows[row].numAxes > 0) {
         frmMain->m_frmMotDevMap->AddItem(kRows[row].id, kRows[row].numAxes);
         return;

@@ -11,13 +11,10 @@ TfrmQx834Axes* frmQx834Axes = nullptr;
 TfrmQx834Axes::TfrmQx834Axes(QWidget* parent) : TFormDialog(parent) {
     SetAnswerButton(ui->BitBtn1, QStyle::SP_DialogOkButton, 1);
     SetAnswerButton(ui->BitBtn2, QStyle::SP_DialogCancelButton, 2);
-    frmQx834Axes = this;
+    HoldIn(frmQx834Axes, this);
 }
 
-TfrmQx834Axes::~TfrmQx834Axes() {
-    if (frmQx834Axes == this)
-        frmQx834Axes = nullptr;
-}
+TfrmQx834Axes::~TfrmQx834Axes() = default;
 
 QComboBox* TfrmQx834Axes::ComboBox1() const {
     return ui->ComboBox1;

@@ -29,13 +29,10 @@ TfrmQx834Dios::TfrmQx834Dios(QWidget* parent) : TFormDialog(parent) {
     // Only the user's own choice couples the lists: an index set by code raises no `activated`.
     connect(ui->ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(ui->ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
-    frmQx834Dios = this;
+    HoldIn(frmQx834Dios, this);
 }
 
-TfrmQx834Dios::~TfrmQx834Dios() {
-    if (frmQx834Dios == this)
-        frmQx834Dios = nullptr;
-}
+TfrmQx834Dios::~TfrmQx834Dios() = default;
 
 QComboBox* TfrmQx834Dios::ComboBox1() const {
     return ui->ComboBox1;

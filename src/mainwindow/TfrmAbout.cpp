@@ -13,13 +13,10 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TFormDialog(parent) {
     ui->Image1->setPixmap(platform::Artwork(QStringLiteral("icons/zelbuilder.svg"), QSize(32, 32)));
     platform::SetGlyph(ui->BitBtn1, QStyle::SP_DialogOkButton);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TfrmAbout::BitBtn1Click);
-    frmAbout = this;
+    HoldIn(frmAbout, this);
 }
 
-TfrmAbout::~TfrmAbout() {
-    if (frmAbout == this)
-        frmAbout = nullptr;
-}
+TfrmAbout::~TfrmAbout() = default;
 
 void TfrmAbout::BitBtn1Click() {
     accept();

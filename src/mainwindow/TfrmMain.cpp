@@ -1,12 +1,10 @@
 #include "mainwindow/TfrmMain.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,6 +25,7 @@
 #include "document/ZelFile.h"
 #include "mainwindow/LibraryCalls.h"
 #include "mainwindow/ZelConfig.h"
+#include "platform/DialogPlacement.h"
 #include "platform/FormLook.h"
 #include "platform/InputRules.h"
 #include "platform/Platform.h"
@@ -90,11 +89,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     platform::UseFormFont(this);
     // In force before any control is made: the main window, its pages and the program's dialogs.
     platform::InstallWheelFocusRule(this);
+    platform::InstallHeldKeyRule(this);
     ui->setupUi(this);
     frmMain = this;
     SetUpFrame();
 
-    // The list of categories and items: only items can be chosen, every category stays expanded.
+    // The list of categories and items: only items can be chosen; every category starts unfolded.
     ui->CategoryButtons1->expandAll();
     ui->CategoryButtons1->setItemDelegate(new CategorySignDelegate(ui->CategoryButtons1));
     connect(
@@ -140,9 +140,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     ReadCfgFile();
 
     FormCreate();
-    // Centred on the screen at its first showing.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen at its first showing, its title strip on the screen where it is larger.
+    platform::PlaceOnScreen(this);
     Timer1->start();
 }
 

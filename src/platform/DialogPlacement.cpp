@@ -5,8 +5,10 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -154,6 +156,20 @@ QPoint CentredClientPos(const QPoint& centre, const QSize& clientSize, const QMa
     const QSize frameSize = clientSize.grownBy(frame);
     const QPoint frameTopLeft = centre - QRect(QPoint(0, 0), frameSize).center();
     return frameTopLeft + QPoint(frame.left(), frame.top());
+}
+
+QPoint OnScreenPos(const QSize& size, const QRect& available) {
+    const auto start = [](int areaStart, int areaLength, int length) {
+        return areaStart + std::max(0, (areaLength - length) / 2);
+    };
+    return {start(available.left(), available.width(), size.width()),
+            start(available.top(), available.height(), size.height())};
+}
+
+void PlaceOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->move(OnScreenPos(window->frameGeometry().size(), screen->availableGeometry()));
 }
 
 void CentreOver(QWidget* dialog, const QWidget* owner) {

@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QTreeWidget>
 
 #include "platform/DialogPlacement.h"
 #include "platform/FormLook.h"
+#include "platform/ReportList.h"
 
 namespace {
 
@@ -24,6 +26,11 @@ TDialog::TDialog(QWidget* owner) : QDialog(owner) {
     platform::UseFormFont(this);
 }
 
+TDialog::~TDialog() {
+    if (m_release)
+        m_release();
+}
+
 void TDialog::SetAnswerButton(QAbstractButton* button, QStyle::StandardPixmap glyph, int answer) {
     platform::SetGlyph(button, glyph);
     connect(button, &QAbstractButton::clicked, this, [this, answer] { done(answer); });
@@ -37,6 +44,20 @@ void TDialog::ChooseWith(QAbstractItemView* list, std::function<void()> choose) 
     list->setFocus();
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
+}
+
+void TDialog::MakeCatalogue(QTreeWidget* list, QAbstractButton* close, std::function<void()> choose) {
+    SetAnswerButton(close, QStyle::SP_DialogCloseButton, 1);
+    platform::ShowGridLines(list);
+    ChooseWith(list, std::move(choose));
+}
+
+void TDialog::ShowModels(QTreeWidget* list, const QList<QStringList>& rows, const QList<int>& widths) {
+    list->clear();
+    for (const QStringList& row : rows)
+        new QTreeWidgetItem(list, row);
+    for (int column = 0; column < widths.size(); ++column)
+        list->setColumnWidth(column, widths[column]);
 }
 
 void TDialog::showEvent(QShowEvent* event) {
@@ -56,6 +77,9 @@ bool TDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (m_list && watched == m_list && event->type() == QEvent::KeyPress &&
         IsChooseKey(static_cast<QKeyEvent*>(event))) {
+        // A key held down chooses once: its repeats are not presses.
+        if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            return true;
         const QModelIndex current = m_list->currentIndex();
         if (current.isValid()) {
             m_list->selectionModel()->select(current,

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "document/Text8.h"
+#include "platform/DialogPlacement.h"
 
 namespace platform {
 
@@ -94,8 +95,7 @@ protected:
         QMessageBox::showEvent(e);
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         if (owner == nullptr || !owner->isVisible()) {
-            if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-                move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+            PlaceOnScreen(this);
         }
     }
 

@@ -71,6 +71,11 @@ bool FitColumns(QTreeWidget* list, const QList<QStringList>& widest, bool imageI
     return columns == 0 || used + needed(columns - 1) <= room;
 }
 
+int SelectedRow(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.constFirst());
+}
+
 void ShowGridLines(QTreeView* list) {
     list->setItemDelegate(new GridLineDelegate(list));
 }

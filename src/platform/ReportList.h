@@ -20,6 +20,9 @@ int CellWidth(const QTreeWidget* list, const QString& text, bool withImage = fal
 // when the columns need more than the list's width.
 bool FitColumns(QTreeWidget* list, const QList<QStringList>& widest, bool imageInFirstColumn = false);
 
+// The row of the first selected item of `list`, -1 with none selected.
+int SelectedRow(const QTreeWidget* list);
+
 // Draws grid lines between the cells of a list; the rows, the selected one included, keep the look
 // the style gives them.
 void ShowGridLines(QTreeView* list);

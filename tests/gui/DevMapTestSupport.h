@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeySequence>
 #include <QMap>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -271,6 +274,84 @@ void CheckSingleClickOnlySelects(Program& p, QDialog& countDialog, int row,
                        p.list->visualItemRect(p.list->topLevelItem(row)).center());
     QCOMPARE(boards() + countDialogs, 1);
     p.list->setStyle(nullptr);
+}
+
+// A key held down, as the window system delivers it to `window` (to its widget with the focus): the press,
+// auto-repeated release and press pairs while it is held, the last release.
+inline void SendKey(QWindow* window, QEvent::Type type, Qt::Key key, bool autoRepeat) {
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    qt_handleKeyEvent(window, type, key, modifiers, text, autoRepeat);
+    QCoreApplication::processEvents();
+}
+inline void PressKey(QWindow* window, Qt::Key key) {
+    SendKey(window, QEvent::KeyPress, key, false);
+}
+inline void RepeatKey(QWindow* window, Qt::Key key, int repeats = 5) {
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        SendKey(window, QEvent::KeyRelease, key, true);
+        SendKey(window, QEvent::KeyPress, key, true);
+    }
+}
+inline void ReleaseKey(QWindow* window, Qt::Key key) {
+    SendKey(window, QEvent::KeyRelease, key, false);
+}
+constexpr Qt::Key kChooseKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+
+// Return, keypad Enter and Space, each held down on the list's current row `row`: each adds the row's
+// board once, as one press does.
+template <class Program>
+void CheckHeldKeysAddOneBoardEach(Program& p, int row, const std::function<int()>& boards) {
+    QVERIFY(QTest::qWaitForWindowExposed(&p.catalogue));
+    GoToRow(p.list, row);
+    QCOMPARE(QApplication::focusWidget(), p.list);
+    int held = 0;
+    for (const Qt::Key key : kChooseKeys) {
+        PressKey(p.catalogue.windowHandle(), key);
+        RepeatKey(p.catalogue.windowHandle(), key);
+        ReleaseKey(p.catalogue.windowHandle(), key);
+        QCOMPARE(boards(), ++held);
+    }
+    QVERIFY(p.desk.boxes.empty());
+    QVERIFY(p.catalogue.isVisible());
+}
+
+// Return, keypad Enter and Space, each held down on the variable board's row `row`: the press opens the
+// count dialog, and the key's repeats, which now reach the dialog, neither answer it nor open or walk its
+// list of counts (`counts`, which has the focus). The dialog waits for the user, who closes it with Escape:
+// nothing is added.
+template <class Program>
+void CheckHeldKeysLeaveTheCountDialogToTheUser(Program& p, QDialog& countDialog, QComboBox* counts, int row,
+                                               const std::function<int()>& boards) {
+    QVERIFY(QTest::qWaitForWindowExposed(&p.catalogue));
+    GoToRow(p.list, row);
+    for (const Qt::Key key : kChooseKeys) {
+        bool focused = false;
+        bool waits = false;
+        bool listShown = true;
+        int index = -1;
+        int indexShown = -2;
+        WhenShown(&countDialog, [&] {
+            // Where the dialog's window delivers keys.
+            focused = countDialog.focusWidget() == counts;
+            indexShown = counts->currentIndex();
+            RepeatKey(countDialog.windowHandle(), key);
+            waits = countDialog.isVisible();
+            listShown = counts->view()->isVisible();
+            index = counts->currentIndex();
+            ReleaseKey(countDialog.windowHandle(), key);
+            QTest::keyClick(counts, Qt::Key_Escape);
+        });
+        // The press goes to the list straight: the dialog it opens would not be activated before the
+        // delivery of a window-system event ended. The count dialog is closed before this returns.
+        QTest::keyPress(p.list, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(focused);
+        QVERIFY2(waits, qPrintable(QKeySequence(key).toString()));
+        QVERIFY2(!listShown, qPrintable(QKeySequence(key).toString()));
+        QCOMPARE(index, indexShown);
+        QCOMPARE(boards(), 0);
+    }
+    QVERIFY(p.catalogue.isVisible());
 }
 
 // From the keyboard alone: Space on the page's "Add...", Return on what has the focus once the catalogue

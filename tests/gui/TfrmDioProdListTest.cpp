@@ -73,6 +73,20 @@ private slots:
         CheckKeyboardAloneAddsTheFirstRow(p, p.w.m_frmDioDevMap, [] { return int(Map().nNumDevs); });
     }
 
+    // A key held down on a fixed row adds its board once: the auto-repeated presses are not presses.
+    void heldKeyAddsOneBoard() {
+        Program p;
+        CheckHeldKeysAddOneBoardEach(p, 4, [] { return int(Map().nNumDevs); });
+    }
+
+    // A key held down on the variable board opens its count dialog, which waits for the user: the key's
+    // repeats do not answer it.
+    void heldKeyLeavesTheCountDialogToTheUser() {
+        Program p;
+        CheckHeldKeysLeaveTheCountDialogToTheUser(p, p.dios, p.dios.ComboBox1(), 7,
+                                                  [] { return int(Map().nNumDevs); });
+    }
+
     // Only the left button adds: a right or middle double click, on a fixed row or on the variable
     // board's, adds nothing and opens no count dialog.
     void otherButtonsDoNotAdd_data() {

@@ -81,6 +81,32 @@ private slots:
         prog.reset();
     }
 
+    // The window opens centred in the screen's free area where it fits. Where it is larger (a large
+    // scale: CTest runs this once more at twice the scale), it starts at the area's edge, its top-left
+    // corner with the title strip on the screen, so that it can be dragged by the strip.
+    void windowOpensOnTheScreen() {
+        const QRect area = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        const QString where = QStringLiteral("window %1,%2 %3x%4 on the area %5,%6 %7x%8")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(area.x())
+                                  .arg(area.y())
+                                  .arg(area.width())
+                                  .arg(area.height());
+        QVERIFY2(area.contains(frame.topLeft()), qPrintable(where));
+        QVERIFY2(area.contains(w->mapToGlobal(QPoint(100, 15))), qPrintable(where));
+        // Along each side: the same room at both ends (give or take a pixel), or none at the start.
+        const auto placed = [](int areaStart, int areaEnd, int start, int end) {
+            return end - start <= areaEnd - areaStart ? std::abs((start - areaStart) - (areaEnd - end)) <= 1
+                                                      : start == areaStart;
+        };
+        QVERIFY2(placed(area.left(), area.right(), frame.left(), frame.right()), qPrintable(where));
+        QVERIFY2(placed(area.top(), area.bottom(), frame.top(), frame.bottom()), qPrintable(where));
+    }
+
     void windowIsFramelessWithTheSkinUnderEveryControl() {
         QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(w->size(), QSize(800, 600));

@@ -7,7 +7,9 @@
 # - the stay-on-top image puts the window above the others and takes it back, in place;
 # - the minimise image iconifies the window, which comes back where it was;
 # - the close image asks "Save changes?" ("Confirm") on a modified document, and so does the window
-#   manager's close (Alt+F4).
+#   manager's close (Alt+F4);
+# - at a large scale, where the window is larger than the screen, it starts with its top-left corner (the
+#   title strip) on the screen and is dragged by the strip.
 # Usage: main_frame.sh <ZelBuilder> <libQmxSDK.so>. Exits 77 (skipped) without the tools.
 set -uo pipefail
 
@@ -177,6 +179,22 @@ xdotool windowactivate --sync "$(window_named Confirm)" key n
 wait_for 10 has_exited "$app" || fail "the program did not end after No"
 ended_well "$app"
 echo "ok - the window manager's close asks on a modified document"
+
+# Third run at a large scale: the window (1500x1125) is larger than the screen (1024x768). It starts at
+# the screen's top-left corner, its title strip on the screen, and is dragged by the strip.
+rm -f "$work/bin/ZelBuilder.cfg" "$work/data/ZelBuilder/Default.zel2"
+QT_SCALE_FACTOR=1.5 QT_FONT_DPI=120 start_program
+wait_for 10 has_window "Information" || fail "no first-tick message at the large scale"
+xdotool windowactivate --sync "$(window_named Information)" key Return
+wait_for 5 no_window "Information" || fail "the first-tick message did not close at the large scale"
+at_position "$win" 0 0 || fail "at the large scale the window starts at $(position_of "$win"), not 0 0"
+drag_at "$win" 200 28 60 40
+wait_for 5 at_position "$win" 60 40 ||
+    fail "drag on the title strip at the large scale: window at $(position_of "$win"), expected 60 40"
+xdotool windowactivate --sync "$win" key alt+F4
+wait_for 10 has_exited "$app" || fail "the program did not end at the large scale"
+ended_well "$app"
+echo "ok - at a large scale the window starts with its title strip on the screen"
 
 if grep -v '^Debug Test$' "$work/stderr" | grep -q .; then
     fail "the program wrote warnings"
