@@ -105,28 +105,29 @@ private:
     std::thread thread_;
 };
 
-// While it lives, a child process waits in open() to write to the FIFO: it gets through only when the
-// FIFO is opened for reading. released() tells whether that happened.
-class FifoWriterWaiting {
+// While it lives, a child process waits in open() on the FIFO with the given flags: for writing it gets
+// through only when the FIFO is opened for reading, for reading only when it is opened for writing.
+// released() tells whether that happened.
+class FifoPeerWaiting {
 public:
-    explicit FifoWriterWaiting(const std::string& path) : pid_(::fork()) {
+    FifoPeerWaiting(const std::string& path, int openFlags) : pid_(::fork()) {
         if (pid_ == 0) {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            const int fd = ::open(path.c_str(), openFlags | O_CLOEXEC);
             ::_exit(fd >= 0 ? 0 : 1);
         }
         // Time to reach the open() and wait in it.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ~FifoWriterWaiting() {
+    ~FifoPeerWaiting() {
         if (pid_ > 0 && !exited_) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
     }
-    FifoWriterWaiting(const FifoWriterWaiting&) = delete;
-    FifoWriterWaiting& operator=(const FifoWriterWaiting&) = delete;
+    FifoPeerWaiting(const FifoPeerWaiting&) = delete;
+    FifoPeerWaiting& operator=(const FifoPeerWaiting&) = delete;
     bool started() const { return pid_ > 0; }
-    // Whether the writer got through its open() (looked at for a while, as it may take a moment).
+    // Whether the child got through its open() (looked at for a while, as it may take a moment).
     bool released() {
         for (int i = 0; i < 20 && !exited_; ++i) {
             int status = 0;
@@ -142,39 +143,12 @@ private:
     bool exited_ = false;
 };
 
-// While it lives, a child process waits in open() to read from the FIFO: it gets through only when the
-// FIFO is opened for writing. released() tells whether that happened.
-class FifoReaderWaiting {
-public:
-    explicit FifoReaderWaiting(const std::string& path) : pid_(::fork()) {
-        if (pid_ == 0) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            ::_exit(fd >= 0 ? 0 : 1);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ~FifoReaderWaiting() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    FifoReaderWaiting(const FifoReaderWaiting&) = delete;
-    FifoReaderWaiting& operator=(const FifoReaderWaiting&) = delete;
-    bool started() const { return pid_ > 0; }
-    bool released() {
-        for (int i = 0; i < 20 && !exited_; ++i) {
-            int status = 0;
-            exited_ = ::waitpid(pid_, &status, WNOHANG) == pid_;
-            if (!exited_)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return exited_;
-    }
+struct FifoWriterWaiting : FifoPeerWaiting {
+    explicit FifoWriterWaiting(const std::string& path) : FifoPeerWaiting(path, O_WRONLY) {}
+};
 
-private:
-    pid_t pid_;
-    bool exited_ = false;
+struct FifoReaderWaiting : FifoPeerWaiting {
+    explicit FifoReaderWaiting(const std::string& path) : FifoPeerWaiting(path, O_RDONLY) {}
 };
 
 // A kernel setting under /proc/sys (e.g. "fs/protected_regular"), set for as long as this lives and put

@@ -1011,6 +1011,37 @@ struct LinkWrite {
     char reason[128] = {};
 };
 
+// A plain write of plainPath (open with O_CREAT and O_TRUNC, as a shell writes a file) and a save of
+// savePath, both by the saver in a child process, reported through shared memory.
+std::pair<LinkWrite, LinkWrite> PlainWriteThenSave(const std::string& plainPath, const std::string& savePath,
+                                                   uid_t saver) {
+    void* shared =
+        ::mmap(nullptr, 2 * sizeof(LinkWrite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        ADD_FAILURE() << "mmap: " << std::strerror(errno);
+        return {};
+    }
+    auto* results = new (shared) LinkWrite[2];
+    const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
+        if (saver != ::geteuid() && !filetest::BecomeUser(saver))
+            return 2;
+        const int fd = ::open(plainPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        results[0].error = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            const bool whole = ::write(fd, kNew.data(), kNew.size()) == static_cast<ssize_t>(kNew.size());
+            results[0].error = ::close(fd) == 0 && whole ? 0 : EIO;
+        }
+        std::string reason;
+        results[1].error = Write(savePath, &reason) ? 0 : 1;
+        std::snprintf(results[1].reason, sizeof results[1].reason, "%s", reason.c_str());
+        return 0;
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    const std::pair<LinkWrite, LinkWrite> both{results[0], results[1]};
+    ::munmap(shared, 2 * sizeof(LinkWrite));
+    return both;
+}
+
 // The kernel's guards for links and files that other users planted in sticky world-writable folders
 // (fs.protected_symlinks, fs.protected_regular), turned on for a test and put back after it. These tests
 // have a CTest entry of their own that runs alone, so that no other test sees the change; where the
@@ -1062,28 +1093,8 @@ TEST_F(KernelGuards, FollowsASymbolicLinkOnlyWhereTheKernelsOwnOpenDoes) {
         ASSERT_FALSE(savePath.empty());
         const std::map<std::string, std::string> before = Contents(bySave);
 
-        // Both run in a child that is the saver, and report through shared memory.
-        void* shared =
-            ::mmap(nullptr, 2 * sizeof(LinkWrite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(shared, MAP_FAILED);
-        auto* results = new (shared) LinkWrite[2];
-        const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
-            if (c.saverIsOrdinaryUser && !filetest::BecomeUser(saver))
-                return 2;
-            const int fd = ::open(kernelPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            results[0].error = fd < 0 ? errno : 0;
-            if (fd >= 0) {
-                const bool whole = ::write(fd, kNew.data(), kNew.size()) == static_cast<ssize_t>(kNew.size());
-                results[0].error = ::close(fd) == 0 && whole ? 0 : EIO;
-            }
-            std::string reason;
-            results[1].error = Write(savePath, &reason) ? 0 : 1;
-            std::snprintf(results[1].reason, sizeof results[1].reason, "%s", reason.c_str());
-            return 0;
-        });
-        ASSERT_EQ(run.exitCode, 0);
-        const LinkWrite kernel = results[0], save = results[1];
-        ::munmap(shared, 2 * sizeof(LinkWrite));
+        // Both run in a child that is the saver.
+        const auto [kernel, save] = PlainWriteThenSave(kernelPath, savePath, saver);
 
         // Another user's link in a sticky shared folder is what the guard refuses: the comparison with the
         // kernel must not pass because the kernel followed everything.
@@ -1265,25 +1276,7 @@ TEST_F(KernelGuards, AFilePlantedInAStickyFolderIsRefusedWhereAPlainWriteIsRefus
         const Access before = AccessOf(path);
         const std::vector<uint8_t> bytesBefore = ReadAll(path);
 
-        void* shared_ =
-            ::mmap(nullptr, 2 * sizeof(LinkWrite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(shared_, MAP_FAILED);
-        auto* results = new (shared_) LinkWrite[2];
-        const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
-            if (c.saver != 0 && !filetest::BecomeUser(c.saver))
-                return 2;
-            const int fd = ::open(twin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            results[0].error = fd < 0 ? errno : 0;
-            if (fd >= 0)
-                ::close(fd);
-            std::string reason;
-            results[1].error = Write(path, &reason) ? 0 : 1;
-            std::snprintf(results[1].reason, sizeof results[1].reason, "%s", reason.c_str());
-            return 0;
-        });
-        ASSERT_EQ(run.exitCode, 0);
-        const LinkWrite kernel = results[0], save = results[1];
-        ::munmap(shared_, 2 * sizeof(LinkWrite));
+        const auto [kernel, save] = PlainWriteThenSave(twin, path, c.saver);
 
         EXPECT_EQ(kernel.error, c.refused ? EACCES : 0) << "the guard is not what the case expects";
         if (c.refused) {
