@@ -64,7 +64,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0)
         return Fail(reason, std::strerror(errno));
-    if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino || !S_ISREG(opened.st_mode))
+    if (!SameFile(opened, st) || !S_ISREG(opened.st_mode))
         return Fail(reason, kNotARegularFile);
 
     // The size decides how much there is to read, so the end of the file is never read for nothing.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct ReadOps {
     ssize_t (*read)(int fd, void* buf, std::size_t count);
 };
 const ReadOps& DefaultReadOps();
+
+// Whether two looks at a file saw the very same file (not another one put under its name).
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // The path through which the kernel reaches the file a descriptor holds.
 std::string DescriptorPath(int fd);

@@ -61,10 +61,6 @@ void RemoveIfMadeHere(const Target& t, const struct stat& made) {
 
 } // namespace
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 int Resolve(const std::string& path, Target& t) {
     std::string dir;
     Split(path, dir, t.base);

@@ -9,8 +9,6 @@
 
 namespace savefile {
 
-bool SameFile(const struct stat& a, const struct stat& b);
-
 // The file to write: a name in a folder, and the file it names now.
 struct Target {
     std::string path; // as the user gave it
