@@ -1213,6 +1213,47 @@ TEST_F(KernelGuards, AFilePlantedInAStickyFolderIsRefusedWhereAPlainWriteIsRefus
     }
 }
 
+// Another user plants an empty file under the new file's name once the save has looked and found none.
+std::string g_plantAt;
+void PlantAfterTheLook(const std::string&) {
+    if (g_plantAt.empty())
+        return;
+    WriteAll(g_plantAt, {});
+    ::chmod(g_plantAt.c_str(), 0666);
+    if (::chown(g_plantAt.c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId) != 0)
+        ADD_FAILURE() << "cannot give the planted file away";
+    g_plantAt.clear();
+}
+
+TEST_F(KernelGuards, ANewNamePlantedInAStickyFolderDuringTheSaveIsNotReplaced) {
+    // Root writes a new SampleCode.cpp into a sticky world-writable folder; between the save's look and
+    // the naming of the new file, another user plants an empty file under that name. A plain create would
+    // have been refused there by the guard for planted files, so the save is too, whichever way it
+    // writes, and the planted file stays as it was.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set the case up";
+    if (!TurnOn("fs/protected_regular"))
+        GTEST_SKIP() << "fs.protected_regular cannot be turned on here (needs a writable /proc/sys)";
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+        const std::string path = dir / "SampleCode.cpp";
+        g_plantAt = path;
+        WriteOps ops = DefaultWriteOps();
+        ops.unnamedTemp = unnamed;
+        ops.looked = &PlantAfterTheLook;
+        std::string reason;
+        EXPECT_FALSE(Write(path, &reason, ops));
+        EXPECT_EQ(reason, std::strerror(EACCES));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, filetest::OrdinaryUser::kId) << "the planted file was replaced";
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"SampleCode.cpp"});
+    }
+}
+
 TEST(WriteFileAtomic, AFileReachedThroughALinkIsReplacedAndTheLinkKept) {
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
