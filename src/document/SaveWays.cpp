@@ -151,11 +151,15 @@ Outcome Writer::InPlace() const {
             return {Outcome::Failed, err, nullptr, WriteStep::Create, kNoBackupCopy};
         }
     }
-    // Puts the old contents back after a failure; the copy goes only when they are back.
+    // Puts the old contents back after a failure (into -1: there is no descriptor left to do it with); the
+    // copy goes only when they are back, else the reason says where it is.
     const auto undo = [&](int into, int err) {
-        const bool back = oldSize > 0 ? copy.Restore(into, ops_) == 0
-                                      : ops_.ftruncate(into, 0) == 0 && ops_.fsync(into) == 0;
-        ops_.close(into);
+        bool back = false;
+        if (into >= 0) {
+            back = oldSize > 0 ? copy.Restore(into, ops_) == 0
+                               : ops_.ftruncate(into, 0) == 0 && ops_.fsync(into) == 0;
+            ops_.close(into);
+        }
         Outcome o{Outcome::Failed, err};
         if (back || oldSize == 0)
             copy.Remove();
@@ -188,14 +192,7 @@ Outcome Writer::InPlace() const {
         return undo(fd, err);
     if (ops_.close(fd) != 0) {
         err = errno;
-        fd = ::fcntl(t_.writable.get(), F_DUPFD_CLOEXEC, 0);
-        if (fd < 0) {
-            Outcome o{Outcome::Failed, err};
-            if (oldSize > 0)
-                o.note = "A copy of the previous contents is in \"" + copy.Path() + "\".";
-            return o;
-        }
-        return undo(fd, err);
+        return undo(::fcntl(t_.writable.get(), F_DUPFD_CLOEXEC, 0), err);
     }
     copy.Remove();
     return {};
