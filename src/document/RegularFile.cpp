@@ -81,7 +81,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<
             return Fail(reason, kChangedWhileRead); // cut short meanwhile
         got += static_cast<std::size_t>(n);
     }
-    // A file rewritten while it was read (cut to zero and written again, as a save in place does) may
+    // A file rewritten while it was read (written over, as a save in place does, or cut and written) may
     // have given old bytes and new ones: its size or its change time tells.
     struct stat after {};
     if (::fstat(fd.get(), &after) != 0)

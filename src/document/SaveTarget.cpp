@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "document/RegularFile.h"
@@ -46,17 +48,16 @@ int Locate(int fd, const struct stat& st, Target& t) {
         return ENOENT;
     t.dir = std::move(dirFd);
     t.base = base;
+    t.dirPath = dir;
     return 0;
 }
 
-// Takes the name away where it holds a file that this save made: the very file the create returned
-// (`made`), still empty, its owner the saver. Another user's file made in the same moment stays.
-void RemoveIfMadeHere(const Target& t, const struct stat& made) {
-    struct stat named {};
-    if (t.located && S_ISREG(made.st_mode) && made.st_uid == ::geteuid() &&
-        ::fstatat(t.dir.get(), t.base.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, made) &&
-        named.st_size == 0)
-        ::unlinkat(t.dir.get(), t.base.c_str(), 0);
+// The descriptor for writing, with the non-blocking flag of its open taken off again.
+int Writable(UniqueFd fd) {
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd.release();
 }
 
 } // namespace
@@ -66,6 +67,7 @@ int Resolve(const std::string& path, Target& t) {
     Split(path, dir, t.base);
     if (t.base.empty() || t.base == "." || t.base == "..")
         return EISDIR;
+    t.dirPath = dir;
     t.dir = UniqueFd(OpenFolder(dir));
     if (!t.dir)
         return errno;
@@ -105,28 +107,63 @@ int Resolve(const std::string& path, Target& t) {
     return 0;
 }
 
-int OpenAsPlainWrite(Target& t) {
+int OpenForWriting(Target& t) {
     if (t.writable)
         return 0;
-    UniqueFd fd(::open(t.path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (!fd)
-        return errno;
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0)
-        return errno;
-    if (!SameFile(opened, t.st)) {
-        // The path names another file now. Where the file found went meanwhile, this open made a new one:
-        // it goes again.
-        RemoveIfMadeHere(t, opened);
-        return S_ISREG(opened.st_mode) ? EAGAIN : kNotRegular;
+    constexpr int kWrite = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    const auto opened = [&](UniqueFd fd) {
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0)
+            return errno;
+        if (!SameFile(st, t.st))
+            return kReplaced; // it is not ours to remove, whoever made it
+        t.writable = UniqueFd(Writable(std::move(fd)));
+        return 0;
+    };
+    if (!t.located) {
+        // Its folder cannot be named: the file found is opened through the descriptor that holds it.
+        UniqueFd fd(::open(DescriptorPath(t.file.get()).c_str(), kWrite));
+        return fd ? opened(std::move(fd)) : errno;
     }
-    t.writable = std::move(fd);
-    return 0;
+    // The name must still hold the file found; nothing else is ever opened through it.
+    UniqueFd now(::openat(t.dir.get(), t.base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!now || ::fstat(now.get(), &st) != 0 || !SameFile(st, t.st))
+        return kReplaced;
+    // O_CREAT makes the kernel apply its guard for files planted in sticky folders. Not blocking, so that
+    // a FIFO put in the file's place in this very moment is not waited on.
+    UniqueFd fd(::openat(t.dir.get(), t.base.c_str(), kWrite | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
+    if (!fd && errno == EWOULDBLOCK) {
+        // Another program holds a lease on the file, which the kernel now asks it to give up: the save
+        // waits for that as a plain write does (at most the system's lease-break time), on the file found.
+        fd = UniqueFd(::open(DescriptorPath(now.get()).c_str(), kWrite));
+    }
+    if (!fd)
+        return errno == ELOOP || errno == ENXIO ? kReplaced : errno; // a link, a FIFO, a device by now
+    return opened(std::move(fd));
+}
+
+bool AppendOnlyFolder(int dirFd) {
+    struct statx sx {};
+    return ::statx(dirFd, "", AT_EMPTY_PATH, 0, &sx) == 0 &&
+           (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_APPEND) != 0;
+}
+
+std::string FolderPath(int dirFd, const std::string& fallback) {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(DescriptorPath(dirFd).c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf || buf[0] != '/')
+        return fallback;
+    return std::string(buf, static_cast<std::size_t>(n));
 }
 
 void RemoveCreatedFile(const Target& t) {
-    if (t.createdThroughLink)
-        RemoveIfMadeHere(t, t.st);
+    // The very file the create returned, still empty, its owner the saver.
+    struct stat named {};
+    if (t.createdThroughLink && t.located &&
+        ::fstatat(t.dir.get(), t.base.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, t.st) &&
+        named.st_size == 0)
+        ::unlinkat(t.dir.get(), t.base.c_str(), 0);
 }
 
 } // namespace savefile

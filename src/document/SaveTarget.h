@@ -1,5 +1,5 @@
-// The file a save writes, found as the kernel's own open of the path finds it, and opened as a plain write
-// of the path opens it, so that the kernel's guards apply to the save.
+// The file a save writes, found as the kernel's own open of the path finds it, and opened for writing by
+// its folder and name as found, so that the kernel's guards apply to the very file the save looked at.
 #pragma once
 
 #include <string>
@@ -14,12 +14,13 @@ struct Target {
     std::string path; // as the user gave it
     UniqueFd dir;     // opened with O_PATH: it may be a folder the user may write but not read
     std::string base;
+    std::string dirPath; // the folder's path as the user gave it or as the kernel reports it
     bool exists = false;
     // The existing file as it was found: opened with O_PATH, or, where this save made it through a link to
     // a missing file, the descriptor that made it (open for writing).
     UniqueFd file;
     struct stat st {};
-    // The existing file opened for writing as a plain write of the path opens it (see OpenAsPlainWrite).
+    // The existing file opened for writing (see OpenForWriting).
     UniqueFd writable;
     bool createdThroughLink = false; // made empty by this save, through a link to a missing file
     // Whether `dir` and `base` name the file. A file reached through a link whose folder cannot be found
@@ -34,13 +35,21 @@ struct Target {
 // From then on the save works on the folder and the file found, by descriptor. 0 or the error.
 int Resolve(const std::string& path, Target& t);
 
-// Opens the existing regular file for writing as a plain write of the path does (through the path as the
-// user gave it, with O_CREAT and without truncating), so that the kernel applies its guards for links,
-// FIFOs and files planted in sticky folders, and the user's permission to write it. It must be the file
-// that was found. 0 (t.writable holds it), the error, or kNotRegular where something other than a
-// regular file took its place; nothing is changed.
-inline constexpr int kNotRegular = -1;
-int OpenAsPlainWrite(Target& t);
+// Opens the existing regular file for writing by the folder and the name it was found under (O_NOFOLLOW,
+// with O_CREAT and without truncating), never by the path again, so that the kernel applies to that very
+// file its guards for files planted in sticky folders and the user's permission to write it. The name is
+// looked at once more first: where it no longer holds the file found (a link, a FIFO, a device or another
+// file took its place, or it is gone), nothing is opened and kReplaced is returned. A lease that another
+// program holds on the file is waited for, as a plain write waits. 0 (t.writable holds it), the error,
+// or kReplaced; nothing is created, written or removed.
+inline constexpr int kReplaced = -1;
+int OpenForWriting(Target& t);
+
+// Whether the folder takes new names but never gives one up (chattr +a).
+bool AppendOnlyFolder(int dirFd);
+
+// The folder's path as the kernel reports it, for messages; `fallback` where it does not tell.
+std::string FolderPath(int dirFd, const std::string& fallback);
 
 // Takes away the empty file that a failed save made through a link, if the name is still that very file
 // and its owner is the saver.

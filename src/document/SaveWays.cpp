@@ -1,5 +1,6 @@
 #include "document/SaveWays.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "document/BackupCopy.h"
 #include "document/FileAttributes.h"
 #include "document/RegularFile.h"
 #include "document/TempFiles.h"
@@ -53,8 +55,14 @@ Outcome Writer::ThroughUnnamedFile() const {
         return {Outcome::Failed, err};
     }
     std::string name;
-    if (!t_.exists && LinkUnnamed(fd, t_.dir.get(), t_.base)) {
-        name = t_.base;
+    if (!t_.exists) {
+        // A new file takes its name only where the name is still free.
+        if (LinkUnnamed(fd, t_.dir.get(), t_.base)) {
+            name = t_.base;
+        } else if (errno == EEXIST) {
+            ops_.close(fd);
+            return {Outcome::NameTaken};
+        }
     } else {
         for (int i = 0; i < kNameTries && name.empty(); ++i) {
             const std::string tmp = TempName();
@@ -108,7 +116,7 @@ Outcome Writer::ThroughNamedFile() const {
 
 Outcome Writer::InPlace() const {
     // A descriptor of its own, so that its close reports what the file system reports.
-    const int fd = ::fcntl(t_.writable.get(), F_DUPFD_CLOEXEC, 0);
+    int fd = ::fcntl(t_.writable.get(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return {Outcome::Failed, errno, nullptr, WriteStep::Create};
     // A file that lost its last name meanwhile would take the new contents where nobody finds them.
@@ -127,36 +135,102 @@ Outcome Writer::InPlace() const {
             joined.insert(joined.end(), part.begin(), part.end());
         all = joined;
     }
-    int err = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+    const off_t oldSize = opened.st_size;
+    const auto newSize = static_cast<off_t>(all.size());
+
+    // The old contents are kept whole aside before any of them is given up.
+    BackupCopy copy;
+    if (oldSize > 0) {
+        const UniqueFd from(ReopenFile(t_.file.get(), AT_FDCWD, t_.path, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        int err = !from ? errno : ::fstat(from.get(), &st) != 0 ? errno : !SameFile(st, opened) ? ENOENT : 0;
+        if (err == 0)
+            err = copy.Make(t_, from.get(), ops_);
+        if (err != 0) {
+            ops_.close(fd);
+            return {Outcome::Failed, err, nullptr, WriteStep::Create, kNoBackupCopy};
+        }
+    }
+    // Puts the old contents back after a failure (into -1: there is no descriptor left to do it with); the
+    // copy goes only when they are back, else the reason says where it is.
+    const auto undo = [&](int into, int err) {
+        bool back = false;
+        if (into >= 0) {
+            back = oldSize > 0 ? copy.Restore(into, ops_) == 0
+                               : ops_.ftruncate(into, 0) == 0 && ops_.fsync(into) == 0;
+            ops_.close(into);
+        }
+        Outcome o{Outcome::Failed, err};
+        if (back || oldSize == 0)
+            copy.Remove();
+        else
+            o.note = "A copy of the previous contents is in \"" + copy.Path() + "\".";
+        return o;
+    };
+
+    // The space the new contents need is reserved first (where the file system reserves space), so that
+    // a full disk fails the save before any old byte is written over.
+    if (newSize > oldSize && ops_.fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT)) {
+        const int err = errno;
+        ops_.close(fd);
+        copy.Remove();
+        return {Outcome::Failed, err};
+    }
+    // Longer than both contents while it holds some of each: never taken for a whole file. The old bytes
+    // are written over, never cut away first, so no block is given up that the write may need again.
+    if (ops_.ftruncate(fd, std::max(oldSize, newSize) + 1) != 0)
+        return undo(fd, errno);
+    int err = ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno;
     if (err == 0)
-        err = WriteParts(fd, std::span(&all, 1));
+        err = WriteFully(fd, all, ops_);
+    if (err == 0 && ops_.ftruncate(fd, newSize) != 0)
+        err = errno;
     if (err == 0 && ops_.fsync(fd) != 0)
         err = errno;
-    if (ops_.close(fd) != 0 && err == 0)
+    if (err != 0)
+        return undo(fd, err);
+    if (ops_.close(fd) != 0) {
         err = errno;
-    return err == 0 ? Outcome{} : Outcome{Outcome::Failed, err};
+        return undo(::fcntl(t_.writable.get(), F_DUPFD_CLOEXEC, 0), err);
+    }
+    copy.Remove();
+    return {};
+}
+
+int WriteFully(int fd, std::span<const uint8_t> bytes, const WriteOps& ops) {
+    const uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ops.write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 // 0 when every part was written, else the error.
 int Writer::WriteParts(int fd, std::span<const std::span<const uint8_t>> parts) const {
-    for (const auto& part : parts) {
-        const uint8_t* p = part.data();
-        std::size_t left = part.size();
-        while (left > 0) {
-            const ssize_t n = ops_.write(fd, p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return n < 0 ? errno : ENOSPC;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
+    for (const auto& part : parts)
+        if (const int err = WriteFully(fd, part, ops_); err != 0)
+            return err;
     return 0;
 }
 
 // The complete temporary file `name` takes the target's place.
 Outcome Writer::Replace(const std::string& name) const {
+    if (!t_.exists) {
+        // A new file takes its name only where the name is still free.
+        if (const int err = RenameNoReplace(t_.dir.get(), name.c_str(), t_.base.c_str()); err != 0) {
+            ::unlinkat(t_.dir.get(), name.c_str(), 0);
+            return {err == EEXIST ? Outcome::NameTaken : Outcome::Failed, err};
+        }
+        return Replaced();
+    }
     if (ops_.renameat(t_.dir.get(), name.c_str(), t_.dir.get(), t_.base.c_str()) != 0) {
         const int err = errno;
         ::unlinkat(t_.dir.get(), name.c_str(), 0);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "document/AtomicFile.h"
 #include "document/SaveTarget.h"
@@ -18,11 +19,16 @@ struct Outcome {
         Unavailable,   // this way cannot be used here; the next one is tried
         FolderRefuses, // the folder refuses the new file or the replacement (the error says how)
         KeepTheFile,   // the file's owner, group, ACL or attributes cannot be given to a new file
+        NameTaken,     // another program made the new file's name meanwhile; nothing was written there
     } kind = Written;
     int err = 0;
     const char* text = nullptr; // a reason of our own instead of the error's text
     WriteStep step = WriteStep::Write;
+    std::string note = {}; // a line that follows the reason
 };
+
+// Writes all the bytes to the descriptor through ops.write. 0, or the error.
+int WriteFully(int fd, std::span<const uint8_t> bytes, const WriteOps& ops);
 
 class Writer {
 public:
@@ -36,10 +42,10 @@ public:
     // Into a hidden named file, which then replaces the target.
     Outcome ThroughNamedFile() const;
 
-    // Into the existing file itself (opened as a plain write, t.writable), which keeps its owner, group,
-    // permissions, ACL, attributes and links. It is cut to zero length before the new contents are
-    // written, so that a save killed or failing half-way leaves it shorter than the new contents, never a
-    // mix of new and old bytes.
+    // Into the existing file itself (t.writable), which keeps its owner, group, permissions, ACL,
+    // attributes and links. Its old contents are first copied aside (BackupCopy) and its space reserved;
+    // the new contents are then written over the old ones while the file is one byte longer than both,
+    // and it is cut to their length and flushed. A failure puts the old contents back.
     Outcome InPlace() const;
 
 private:

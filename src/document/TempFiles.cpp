@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -82,11 +83,10 @@ bool Lock(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
-int CreateNamedTemp(int dirFd, std::string& name, mode_t mode) {
+int CreateNamedTemp(int dirFd, std::string& name, mode_t mode, int access) {
     for (int i = 0; i < kNameTries; ++i) {
         name = TempName();
-        UniqueFd fd(
-            ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        UniqueFd fd(::openat(dirFd, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!fd) {
             if (errno == EEXIST)
                 continue;
@@ -102,6 +102,18 @@ int CreateNamedTemp(int dirFd, std::string& name, mode_t mode) {
     }
     errno = EEXIST;
     return -1;
+}
+
+int RenameNoReplace(int dirFd, const char* from, const char* to) {
+    if (::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename without replacing: a second link, which never replaces either.
+    if (::linkat(dirFd, from, dirFd, to, 0) != 0)
+        return errno;
+    ::unlinkat(dirFd, from, 0);
+    return 0;
 }
 
 bool LinkUnnamed(int fd, int dirFd, const std::string& name) {

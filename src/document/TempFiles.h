@@ -2,6 +2,7 @@
 // saves left behind.
 #pragma once
 
+#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -24,8 +25,13 @@ bool IsTempName(std::string_view name);
 bool Lock(int fd);
 
 // Creates a fresh hidden temporary file in the folder, with `mode` through the umask or the folder's
-// default ACL as any new file, locked. -1 with errno when none can be created.
-int CreateNamedTemp(int dirFd, std::string& name, mode_t mode);
+// default ACL as any new file, open for writing (or `access`), locked. -1 with errno when none can be
+// created.
+int CreateNamedTemp(int dirFd, std::string& name, mode_t mode, int access = O_WRONLY);
+
+// Gives the file `from` the name `to` in the same folder, only where that name is free. 0, EEXIST where it
+// is taken, or another error.
+int RenameNoReplace(int dirFd, const char* from, const char* to);
 
 // Gives an unnamed file a name in the folder: through /proc, else by its descriptor (which needs a
 // privilege that not every user has). errno tells why it failed.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <exception>
 
+#include "document/AtomicFile.h"
 #include "mainwindow/StartupWindows.h"
 #include "platform/Artwork.h"
 #include "platform/Platform.h"
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     // The icon of the installed desktop entry, which Wayland desktops find by this name.
     QApplication::setWindowIcon(platform::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("zelbuilder"));
+    // A file written in place whose own folder takes no copy of its old contents keeps it here.
+    SetBackupFolder(platform::ToLocal8Bit(platform::SystemDirectory()).toStdString());
     try {
         // The main window with its pages, then the dialogs; frmMain is set by the window's constructor.
         TStartupWindows windows;

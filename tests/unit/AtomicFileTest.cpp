@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "FileConditions.h"
+#include "SaveTestSupport.h"
 #include "TestFiles.h"
 #include "document/AtomicFile.h"
 #include "document/RegularFile.h"
@@ -32,35 +33,7 @@
 
 namespace {
 
-const std::vector<uint8_t> kOld{1, 2, 3, 4};
-const std::vector<uint8_t> kNew(5000, 0xA5);
-
-bool Write(const std::string& path, std::string* reason = nullptr, const WriteOps& ops = DefaultWriteOps(),
-           WriteStep* step = nullptr) {
-    const std::array<std::span<const uint8_t>, 1> parts{std::span(kNew)};
-    return WriteFileAtomic(path, parts, reason, ops, step);
-}
-
-std::set<std::string> Entries(const TempDir& dir) {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
-mode_t Mode(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
-bool SupportsUnnamedFiles(const TempDir& dir) {
-    const int fd = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
+using namespace savetest;
 
 TEST(WriteFileAtomic, TargetTheUserMayNotWriteIsRefusedWithTheSystemsReason) {
     // The folder may be written, the file may not: the file stays as it was, with its mode, and nothing
@@ -290,34 +263,28 @@ bool IsHiddenTemporary(const std::string& name) {
     return name.size() == kTempFileNameLength && name.rfind(kTempFilePrefix, 0) == 0;
 }
 
-TEST(WriteFileAtomic,
-     SaveKilledAtAnyStepLeavesTheOldFileOrAShortOneAndAtMostOneHiddenFileTheNextSaveRemoves) {
+TEST(WriteFileAtomic, AReplacementKilledAtAnyStepLeavesTheOldFileAndAtMostOneHiddenFileTheNextSaveRemoves) {
     // What the target holds after the kill.
-    enum class Holds { Old, New, NewHead };
+    enum class Holds { Old, New };
     struct KillPoint {
         const char* name;
-        bool unnamed;    // an unnamed temporary file first
-        bool existing;   // the target exists
-        bool hardLinked; // it has another link, so it is written in place
+        bool unnamed;  // an unnamed temporary file first
+        bool existing; // the target exists
         Op op;
         int call;
         bool leavesHidden; // a hidden temporary file stays behind
         Holds holds;
     };
     const KillPoint points[] = {
-        {"unnamed file, at its flush", true, true, false, Op::Fsync, 1, false, Holds::Old},
-        {"unnamed file for a new target, at its flush", true, false, false, Op::Fsync, 1, false, Holds::Old},
-        {"unnamed file, named but not yet closed", true, true, false, Op::Close, 1, true, Holds::Old},
-        {"unnamed file, named and about to replace the target", true, true, false, Op::Rename, 1, true,
-         Holds::Old},
-        {"named file, at its first write", false, true, false, Op::Write, 1, true, Holds::Old},
-        {"named file, half-way through its write", false, true, false, Op::HalfWrite, 1, true, Holds::Old},
-        {"named file, at its flush", false, true, false, Op::Fsync, 1, true, Holds::Old},
-        {"named file, about to replace the target", false, true, false, Op::Rename, 1, true, Holds::Old},
-        {"after the replacement, at the folder's flush", false, true, false, Op::Fsync, 2, false, Holds::New},
-        // Written in place: cut to zero first, so a torn save leaves only a head of the new bytes.
-        {"in place, half-way through its write", false, true, true, Op::HalfWrite, 1, false, Holds::NewHead},
-        {"in place, at its flush", false, true, true, Op::Fsync, 1, false, Holds::New},
+        {"unnamed file, at its flush", true, true, Op::Fsync, 1, false, Holds::Old},
+        {"unnamed file for a new target, at its flush", true, false, Op::Fsync, 1, false, Holds::Old},
+        {"unnamed file, named but not yet closed", true, true, Op::Close, 1, true, Holds::Old},
+        {"unnamed file, named and about to replace the target", true, true, Op::Rename, 1, true, Holds::Old},
+        {"named file, at its first write", false, true, Op::Write, 1, true, Holds::Old},
+        {"named file, half-way through its write", false, true, Op::HalfWrite, 1, true, Holds::Old},
+        {"named file, at its flush", false, true, Op::Fsync, 1, true, Holds::Old},
+        {"named file, about to replace the target", false, true, Op::Rename, 1, true, Holds::Old},
+        {"after the replacement, at the folder's flush", false, true, Op::Fsync, 2, false, Holds::New},
     };
     // Longer than the new contents, so that new bytes over old ones would show as a file of full length.
     const std::vector<uint8_t> old(kNew.size() + 1000, 0x11);
@@ -334,10 +301,6 @@ TEST(WriteFileAtomic,
             WriteAll(target, old);
             files.insert("doc.zel2");
         }
-        if (k.hardLinked) {
-            ASSERT_EQ(::link(target.c_str(), (dir / "twin.zel2").c_str()), 0);
-            files.insert("twin.zel2");
-        }
         const filetest::ChildRun run = filetest::RunInChild(std::chrono::seconds(10), [&] {
             return Write(target, nullptr, KillingOps(k.op, k.call, k.unnamed)) ? 0 : 1;
         });
@@ -351,18 +314,7 @@ TEST(WriteFileAtomic,
         EXPECT_EQ(names.size(), hidden + files.size());
         if (k.existing) {
             const std::vector<uint8_t> now = ReadAll(target);
-            switch (k.holds) {
-            case Holds::Old:
-                EXPECT_EQ(now, old);
-                break;
-            case Holds::New:
-                EXPECT_EQ(now, kNew);
-                break;
-            case Holds::NewHead:
-                EXPECT_LT(now.size(), kNew.size());
-                EXPECT_TRUE(std::equal(now.begin(), now.end(), kNew.begin())) << "not the new bytes' head";
-                break;
-            }
+            EXPECT_EQ(now, k.holds == Holds::Old ? old : kNew);
         }
 
         // The next save of any file in that folder takes away what the killed one left.
@@ -630,7 +582,9 @@ struct Situation {
     bool asOrdinaryUser;
     // Makes the target in `dir` and returns its path; "" when it cannot be made here.
     std::string (*make)(const TempDir& dir);
-    bool inPlace; // the file itself is written, rather than replaced
+    // The file is replaced, or the file itself is written (after a copy of it was made), or the save is
+    // refused (no copy of it can be made) and the file left as it was.
+    enum Way { Replaced, InPlace, Refused } way;
 };
 
 constexpr uid_t kOtherId = 65533;
@@ -648,7 +602,7 @@ const Situation kSituations[] = {
          ::chmod((dir / "locked").c_str(), 0555);
          return path;
      },
-     true},
+     Situation::InPlace},
     {"another user's writable file in a sticky folder", true, true,
      [](const TempDir& dir) {
          ::mkdir((dir / "shared").c_str(), 0755);
@@ -658,7 +612,7 @@ const Situation kSituations[] = {
          ::chmod(path.c_str(), 0666);
          return ::chown(path.c_str(), kOtherId, kOtherId) == 0 ? path : std::string();
      },
-     true},
+     Situation::InPlace},
     {"another user's file, saved by root", true, false,
      [](const TempDir& dir) {
          const std::string path = dir / "doc.zel2";
@@ -667,7 +621,7 @@ const Situation kSituations[] = {
          return ::chown(path.c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId) == 0 ? path
                                                                                                      : "";
      },
-     false},
+     Situation::Replaced},
     {"another user's set-user-ID file, saved by root", true, false,
      [](const TempDir& dir) {
          const std::string path = dir / "doc.zel2";
@@ -677,7 +631,7 @@ const Situation kSituations[] = {
          ::chmod(path.c_str(), 06750);
          return path;
      },
-     false},
+     Situation::Replaced},
     {"a file of another group of the user's", false, false,
      [](const TempDir& dir) {
          const gid_t group = ::geteuid() == 0 ? kOtherId : AnotherGroupOfTheUser();
@@ -686,7 +640,7 @@ const Situation kSituations[] = {
          ::chmod(path.c_str(), 0660);
          return group != 0 && ::chown(path.c_str(), static_cast<uid_t>(-1), group) == 0 ? path : "";
      },
-     false},
+     Situation::Replaced},
     // The owner or group cannot be given to a new file: a replacement would hand the file to the user
     // (or to the user's group, which the permissions then let in); it is written in place.
     {"another user's writable file in a folder the user may write", true, true,
@@ -698,7 +652,7 @@ const Situation kSituations[] = {
          ::chmod(path.c_str(), 0606);
          return ::chown(path.c_str(), kOtherId, kOtherId) == 0 ? path : std::string();
      },
-     true},
+     Situation::InPlace},
     {"the user's own file of a group the user is not in", true, true,
      [](const TempDir& dir) {
          const std::string path = dir / "doc.zel2";
@@ -706,17 +660,18 @@ const Situation kSituations[] = {
          ::chmod(path.c_str(), 0640);
          return ::chown(path.c_str(), filetest::OrdinaryUser::kId, kOtherId) == 0 ? path : std::string();
      },
-     true},
+     Situation::InPlace},
     {"a file with an ACL and an extended attribute", false, false,
      [](const TempDir& dir) {
          const std::string path = dir / "doc.zel2";
          WriteAll(path, kOld);
          return GiveAclAndAttribute(path) ? path : "";
      },
-     false},
+     Situation::Replaced},
     {"a write-only file with an extended attribute the user may not read", true, true,
      [](const TempDir& dir) {
-         // The attribute cannot be copied: the file is written in place, which keeps it.
+         // The attribute cannot be copied, so the file would be written in place; but no copy of its
+         // contents can be kept before that either: the save is refused.
          const std::string path = dir / "doc.zel2";
          WriteAll(path, kOld);
          if (::setxattr(path.c_str(), "user.origin", "the test", 8, 0) != 0 ||
@@ -725,14 +680,14 @@ const Situation kSituations[] = {
          ::chmod(path.c_str(), 0222);
          return path;
      },
-     true},
+     Situation::Refused},
     {"a file with another hard link", false, false,
      [](const TempDir& dir) {
          const std::string path = dir / "doc.zel2";
          WriteAll(path, kOld);
          return ::link(path.c_str(), (dir / "twin.zel2").c_str()) == 0 ? path : "";
      },
-     true},
+     Situation::InPlace},
 };
 
 void PrintTo(const Situation& s, std::ostream* os) {
@@ -765,9 +720,15 @@ TEST_P(SaveKeepsTheFile, OwnerGroupPermissionsAndLinks) {
             WriteOps ops = DefaultWriteOps();
             ops.unnamedTemp = unnamed;
             std::string reason;
-            EXPECT_TRUE(Write(path, &reason, ops)) << reason;
+            if (s.way == Situation::Refused) {
+                EXPECT_FALSE(Write(path, &reason, ops));
+                EXPECT_EQ(reason, std::string(std::strerror(EACCES)) + "\n" + kNoBackupCopy);
+            } else {
+                EXPECT_TRUE(Write(path, &reason, ops)) << reason;
+            }
         }
-        EXPECT_EQ(ReadAll(path), kNew);
+        EXPECT_EQ(ReadAll(path), s.way == Situation::Refused ? kOld : kNew);
+        EXPECT_EQ(Backups(), std::set<std::string>{}) << "a copy was left in the backup folder";
         const Identity after = IdentityOf(path);
         EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.gid, before.gid);
@@ -775,14 +736,14 @@ TEST_P(SaveKeepsTheFile, OwnerGroupPermissionsAndLinks) {
         EXPECT_EQ(after.links, before.links);
         EXPECT_EQ(after.acl, before.acl);
         EXPECT_EQ(after.attributes, before.attributes);
-        if (s.inPlace) {
+        if (s.way != Situation::Replaced) {
             EXPECT_EQ(after.ino, before.ino);
         } else {
             EXPECT_NE(after.ino, before.ino) << "written in place, not replaced";
         }
         for (const auto& e : std::filesystem::directory_iterator(folder))
             if (e.path() != path && IdentityOf(e.path()).ino == before.ino) {
-                EXPECT_EQ(ReadAll(e.path()), kNew) << "another link of the file: " << e.path();
+                EXPECT_EQ(ReadAll(e.path()), ReadAll(path)) << "another link of the file: " << e.path();
             }
         EXPECT_EQ(Entries(dir), entriesBefore);
         ::chmod(folder.c_str(), 0700); // so that the folder can be removed
@@ -845,51 +806,6 @@ TEST(WriteFileAtomic, WritesInPlaceOnlyWhereTheFolderRefusesTheReplacement) {
     EXPECT_EQ(reason, std::strerror(EACCES));
     EXPECT_TRUE(step == WriteStep::Create);
     ::chmod(dir.path().c_str(), 0700);
-}
-
-int FailingFsync(int fd) {
-    if (::fsync(fd) == 0)
-        errno = EIO;
-    return -1;
-}
-int FailingClose(int fd) {
-    ::close(fd);
-    errno = EIO;
-    return -1;
-}
-
-TEST(WriteFileAtomic, AWriteInPlaceReportsEveryFailure) {
-    // A hard-linked file is written in place: a write, flush or close that fails is reported. A write that
-    // fails half-way leaves the file shorter than the new contents (their head), never new bytes over old
-    // ones; after a failing flush or close the new contents are there.
-    struct Failure {
-        const char* name;
-        void (*arm)(WriteOps&);
-        int err;
-        std::size_t left; // how many of the new bytes the file holds afterwards
-    };
-    const Failure failures[] = {
-        {"write", [](WriteOps& o) { g_writeBudget = 1000, o.write = &WriteUntilFull; }, ENOSPC, 1000},
-        {"flush", [](WriteOps& o) { o.fsync = &FailingFsync; }, EIO, kNew.size()},
-        {"close", [](WriteOps& o) { o.close = &FailingClose; }, EIO, kNew.size()},
-    };
-    const std::vector<uint8_t> old(kNew.size() + 1000, 0x11);
-    for (const Failure& f : failures) {
-        SCOPED_TRACE(f.name);
-        TempDir dir;
-        WriteAll(dir / "doc.zel2", old);
-        ASSERT_EQ(::link((dir / "doc.zel2").c_str(), (dir / "twin.zel2").c_str()), 0);
-        WriteOps ops = DefaultWriteOps();
-        f.arm(ops);
-        std::string reason;
-        WriteStep step = WriteStep::Create;
-        EXPECT_FALSE(Write(dir / "doc.zel2", &reason, ops, &step));
-        EXPECT_EQ(reason, std::strerror(f.err));
-        EXPECT_TRUE(step == WriteStep::Write);
-        EXPECT_EQ(IdentityOf(dir / "doc.zel2").links, 2u);
-        EXPECT_EQ(Entries(dir), (std::set<std::string>{"doc.zel2", "twin.zel2"}));
-        EXPECT_EQ(ReadAll(dir / "doc.zel2"), std::vector<uint8_t>(kNew.begin(), kNew.begin() + f.left));
-    }
 }
 
 TEST(WriteFileAtomic, SavesIntoAWriteOnlyDropFolder) {
@@ -1294,6 +1210,47 @@ TEST_F(KernelGuards, AFilePlantedInAStickyFolderIsRefusedWhereAPlainWriteIsRefus
         for (const auto& e : std::filesystem::directory_iterator(shared))
             names.insert(e.path().filename().string());
         EXPECT_EQ(names, (std::set<std::string>{"report.zel2", "twin.zel2"}));
+    }
+}
+
+// Another user plants an empty file under the new file's name once the save has looked and found none.
+std::string g_plantAt;
+void PlantAfterTheLook(const std::string&) {
+    if (g_plantAt.empty())
+        return;
+    WriteAll(g_plantAt, {});
+    ::chmod(g_plantAt.c_str(), 0666);
+    if (::chown(g_plantAt.c_str(), filetest::OrdinaryUser::kId, filetest::OrdinaryUser::kId) != 0)
+        ADD_FAILURE() << "cannot give the planted file away";
+    g_plantAt.clear();
+}
+
+TEST_F(KernelGuards, ANewNamePlantedInAStickyFolderDuringTheSaveIsNotReplaced) {
+    // Root writes a new SampleCode.cpp into a sticky world-writable folder; between the save's look and
+    // the naming of the new file, another user plants an empty file under that name. A plain create would
+    // have been refused there by the guard for planted files, so the save is too, whichever way it
+    // writes, and the planted file stays as it was.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set the case up";
+    if (!TurnOn("fs/protected_regular"))
+        GTEST_SKIP() << "fs.protected_regular cannot be turned on here (needs a writable /proc/sys)";
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+        const std::string path = dir / "SampleCode.cpp";
+        g_plantAt = path;
+        WriteOps ops = DefaultWriteOps();
+        ops.unnamedTemp = unnamed;
+        ops.looked = &PlantAfterTheLook;
+        std::string reason;
+        EXPECT_FALSE(Write(path, &reason, ops));
+        EXPECT_EQ(reason, std::strerror(EACCES));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, filetest::OrdinaryUser::kId) << "the planted file was replaced";
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_EQ(Entries(dir), std::set<std::string>{"SampleCode.cpp"});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "FileConditions.h"
 #include "TestFiles.h"
+#include "document/AtomicFile.h"
 #include "mainwindow/ZelConfig.h"
 
 namespace {
@@ -53,8 +54,15 @@ TEST(WriteCfgFile, ConfigurationTheUserMayNotWriteIsLeftAsItWas) {
 
 TEST(WriteCfgFile, WritableConfigurationInAProgramFolderTheUserMayNotWriteIsWritten) {
     // The program folder refuses a new file, the configuration in it may be written: it is written in
-    // place.
+    // place, its old contents kept meanwhile in the user's data folder (which the program sets at its
+    // start), and taken away again.
     TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "data").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((dir / "data").c_str(), 0777), 0); // the ordinary user's too
+    SetBackupFolder(dir / "data");
+    struct Unset {
+        ~Unset() { SetBackupFolder(""); }
+    } unset;
     ASSERT_EQ(::mkdir((dir / "prog").c_str(), 0755), 0);
     const std::string cfg = dir / "prog/ZelBuilder.cfg";
     ASSERT_TRUE(WriteCfgFile(cfg, "/first.zel2"));
@@ -71,6 +79,8 @@ TEST(WriteCfgFile, WritableConfigurationInAProgramFolderTheUserMayNotWriteIsWrit
     ASSERT_TRUE(ReadCfgFile(cfg, path));
     EXPECT_STREQ(path, "/second.zel2");
     EXPECT_EQ(ReadAll(cfg).size(), 17048u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "data"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "prog"), {}), 1);
     ::chmod((dir / "prog").c_str(), 0755);
 }
 
@@ -93,7 +103,7 @@ TEST(ReadCfgFile, MissingFileLeavesThePathAlone) {
 struct CfgCase {
     const char* name;
     std::size_t fileSize;
-    std::string body;  // bytes from offset 404
+    std::string body; // bytes from offset 404
     std::string expected;
 };
 
@@ -113,14 +123,13 @@ TEST_P(ReadCfgFileDamaged, TakesTheTextUpToItsNulOrItsEnd) {
 }
 
 const std::string kLong(300, 'p');
-const std::string kHangul = std::string(258, 'a') + "\xED\x95\x9C";  // 258 bytes, then a 3-byte character
+const std::string kHangul = std::string(258, 'a') + "\xED\x95\x9C"; // 258 bytes, then a 3-byte character
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadCfgFileDamaged,
     ::testing::Values(CfgCase{"no_nul_in_260", 17048, kLong, std::string(259, 'p')},
                       CfgCase{"ends_before_nul", 404 + 5, "/abcdefg", "/abcd"},
-                      CfgCase{"header_only", 404, "", ""},
-                      CfgCase{"shorter_than_header", 100, "", ""},
+                      CfgCase{"header_only", 404, "", ""}, CfgCase{"shorter_than_header", 100, "", ""},
                       CfgCase{"cut_on_character", 17048, kHangul, std::string(258, 'a')}),
     [](const auto& info) { return std::string(info.param.name); });
 
