@@ -130,11 +130,11 @@ void TAxisPage::ApplyToTargets(const std::function<int(int axis)>& send) {
         qmxErrShowLast(static_cast<QWidget*>(this));
 }
 
-void TAxisPage::ApplyMioProperty(QComboBox* list, int code) {
+void TAxisPage::ApplyMioProperty(QComboBox* list, MioProperty code) {
     if (!platform::RequireQmx(this, qmxCfgSetMioProperty, qmxErrShowLast))
         return;
     const int value = list->currentIndex();
-    ApplyToTargets([&](int axis) { return qmxCfgSetMioProperty(axis, code, value); });
+    ApplyToTargets([&](int axis) { return qmxCfgSetMioProperty(axis, QmxCode(code), value); });
 }
 
 void TAxisPage::ShowItem(QComboBox* list, long value) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "document/ZelData.h"
+#include "motionlib/QmxCodes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -82,7 +83,7 @@ protected:
     // The caller has made sure of its entry points first (platform::RequireQmx).
     void ApplyToTargets(const std::function<int(int axis)>& send);
     // The common Apply: the item index of `list` sent as property `code` with qmxCfgSetMioProperty.
-    void ApplyMioProperty(QComboBox* list, int code);
+    void ApplyMioProperty(QComboBox* list, MioProperty code);
 
     // Shown values. A text for a stored value is made only by these, so an edit can tell it apart from
     // the user's own.

@@ -6,16 +6,13 @@
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "motionlib/QmxCodes.h"
 #include "platform/FormLook.h"
 #include "platform/Platform.h"
 #include "platform/QmxGuard.h"
 #include "ui_TfrmMotSetAdv.h"
 
 namespace {
-// Library codes of the signals this page applies, and of the two ERC settings its Test sends.
-constexpr int kDrLogic = 3, kErcLogic = 6, kLtcLogic = 11, kSdLogic = 15, kStaTrg = 19, kClrSigType = 22,
-              kErcOnTime = 24, kSvonLogic = 25;
-
 uint32_t Bit(bool on) {
     return on ? 1u : 0u;
 }
@@ -230,27 +227,27 @@ void TfrmMotSetAdv::chkPlsrFilterClick() {
 }
 
 void TfrmMotSetAdv::btnLtcApplyClick() {
-    ApplyMioProperty(ui->cmbLtcLogic, kLtcLogic);
+    ApplyMioProperty(ui->cmbLtcLogic, MioProperty::LtcLogic);
 }
 
 void TfrmMotSetAdv::btnClrApplyClick() {
-    ApplyMioProperty(ui->cmbClrSigType, kClrSigType);
+    ApplyMioProperty(ui->cmbClrSigType, MioProperty::ClrSigType);
 }
 
 void TfrmMotSetAdv::btnDrApplyClick() {
-    ApplyMioProperty(ui->cmbDrLogic, kDrLogic);
+    ApplyMioProperty(ui->cmbDrLogic, MioProperty::DrLogic);
 }
 
 void TfrmMotSetAdv::btnSdApplyClick() {
-    ApplyMioProperty(ui->cmbSdLogic, kSdLogic);
+    ApplyMioProperty(ui->cmbSdLogic, MioProperty::SdLogic);
 }
 
 void TfrmMotSetAdv::btnStaApplyClick() {
-    ApplyMioProperty(ui->cmbStaSigType, kStaTrg);
+    ApplyMioProperty(ui->cmbStaSigType, MioProperty::StaSigType);
 }
 
 void TfrmMotSetAdv::btnSvonApplyClick() {
-    ApplyMioProperty(ui->cmbSvonLogic, kSvonLogic);
+    ApplyMioProperty(ui->cmbSvonLogic, MioProperty::SvonLogic);
 }
 
 void TfrmMotSetAdv::btnErcOutputClick() {
@@ -260,9 +257,9 @@ void TfrmMotSetAdv::btnErcOutputClick() {
     const int onTime = ui->cmbErcOnTime->currentIndex();
     // Each call only after the one before it succeeded; the first failure ends the whole test.
     ApplyToTargets([&](int axis) {
-        if (const int status = qmxCfgSetMioProperty(axis, kErcLogic, logic))
+        if (const int status = qmxCfgSetMioProperty(axis, QmxCode(MioProperty::ErcLogic), logic))
             return status;
-        if (const int status = qmxCfgSetMioProperty(axis, kErcOnTime, onTime))
+        if (const int status = qmxCfgSetMioProperty(axis, QmxCode(MioProperty::ErcOnTime), onTime))
             return status;
         if (const int status = qmxAdvErcReset(axis))
             return status;

@@ -3,15 +3,9 @@
 #include "axispages/SampleCodeWriter.h"
 #include "mainwindow/TfrmMain.h"
 #include "motionlib/QmxBinding.h"
+#include "motionlib/QmxCodes.h"
 #include "platform/QmxGuard.h"
 #include "ui_TfrmMotSetBasic.h"
-
-namespace {
-// Library codes of the signals this page applies.
-constexpr int kAlmLogic = 0, kElLogic = 4, kInpLogic = 10;
-constexpr int kCapOutMode67 = 0, kCapManExtLimit = 1;
-constexpr int kMinusLimit = 0, kPlusLimit = 1;
-} // namespace
 
 TfrmMotSetBasic::TfrmMotSetBasic(QWidget* owner)
     : TAxisPage(owner, EditMarking::BeforeText), ui(std::make_unique<Ui::TfrmMotSetBasic>()) {
@@ -43,13 +37,13 @@ TfrmMotSetBasic::TfrmMotSetBasic(QWidget* owner)
 
 TfrmMotSetBasic::~TfrmMotSetBasic() = default;
 
-bool TfrmMotSetBasic::HasCapability(int axis, int capability, bool statusCounts) {
+bool TfrmMotSetBasic::HasCapability(int axis, AxisCapability capability, bool statusCounts) {
     // Without the library nothing can be asked: the page then offers everything and rewrites nothing,
     // so that no stored setting is changed on a guess.
     if (g_hQmxDll == nullptr || qmxAdvGetAxisCapability == nullptr)
         return true;
     int present = 0;
-    const int status = qmxAdvGetAxisCapability(axis, capability, &present);
+    const int status = qmxAdvGetAxisCapability(axis, QmxCode(capability), &present);
     return present != 0 && (!statusCounts || status == 0);
 }
 
@@ -64,7 +58,7 @@ void TfrmMotSetBasic::SetUiAll() {
     ui->cmbOutMode->addItems({QStringLiteral("0: Pulse & Dir 1"), QStringLiteral("1: Pulse & Dir 2"),
                               QStringLiteral("2: Pulse & Dir 3"), QStringLiteral("3: Pulse & Dir 4"),
                               QStringLiteral("4: CW & CCW 1"), QStringLiteral("5: CW & CCW 2")});
-    if (HasCapability(a, kCapOutMode67, true)) {
+    if (HasCapability(a, AxisCapability::OutModes6And7, true)) {
         ui->cmbOutMode->addItems({QStringLiteral("6: CCW & CW 1"), QStringLiteral("7: CCW & CW 2")});
     } else {
         ui->cmbOutMode->addItems({QStringLiteral("6: Unsupported"), QStringLiteral("7: Unsupported")});
@@ -91,7 +85,7 @@ void TfrmMotSetBasic::SetUiAll() {
     ShowItem(ui->cmbElLogic, GetBits(rec->MioFlags, mio::ElLogic, 1));
     ShowItem(ui->cmbElMode, GetBits(rec->MioFlags, mio::ElMode, 1));
 
-    const bool manEl = HasCapability(a, kCapManExtLimit, false);
+    const bool manEl = HasCapability(a, AxisCapability::ManExtLimit, false);
     ui->grpManEL->setEnabled(manEl);
     ui->chkElnOff->setEnabled(manEl);
     ui->chkElpOff->setEnabled(manEl);
@@ -165,11 +159,11 @@ void TfrmMotSetBasic::On_chkElpOffClick() {
 }
 
 void TfrmMotSetBasic::btnInpApplyClick() {
-    ApplyMioProperty(ui->cmbInpLogic, kInpLogic);
+    ApplyMioProperty(ui->cmbInpLogic, MioProperty::InpLogic);
 }
 
 void TfrmMotSetBasic::btnAlmApplyClick() {
-    ApplyMioProperty(ui->cmbAlmLogic, kAlmLogic);
+    ApplyMioProperty(ui->cmbAlmLogic, MioProperty::AlmLogic);
 }
 
 void TfrmMotSetBasic::btnElApplyClick() {
@@ -178,16 +172,17 @@ void TfrmMotSetBasic::btnElApplyClick() {
         return;
     const int logic = ui->cmbElLogic->currentIndex();
     ApplyToTargets([&](int axis) {
-        if (const int status = qmxCfgSetMioProperty(axis, kElLogic, logic))
+        if (const int status = qmxCfgSetMioProperty(axis, QmxCode(MioProperty::ElLogic), logic))
             return status;
         // Only the returned flag tells whether the axis can switch a limit always off.
         int present = 0;
-        qmxAdvGetAxisCapability(axis, kCapManExtLimit, &present);
+        qmxAdvGetAxisCapability(axis, QmxCode(AxisCapability::ManExtLimit), &present);
         if (present == 0)
             return 0;
         // The boxes as they stand on the page, read at each call.
-        if (const int status = qmxCfgSetManExtLimit(axis, kMinusLimit, ui->chkElnOff->isChecked() ? 1 : 0, 0))
+        if (const int status = qmxCfgSetManExtLimit(axis, QmxCode(ExtLimitEnd::Minus),
+                                                    ui->chkElnOff->isChecked() ? 1 : 0, 0))
             return status;
-        return qmxCfgSetManExtLimit(axis, kPlusLimit, ui->chkElpOff->isChecked() ? 1 : 0, 0);
+        return qmxCfgSetManExtLimit(axis, QmxCode(ExtLimitEnd::Plus), ui->chkElpOff->isChecked() ? 1 : 0, 0);
     });
 }

@@ -43,8 +43,7 @@ public:
     void btnElApplyClick();
 
 private:
-    // Capability 0: output modes 6 and 7; capability 1: an end limit switched always off.
-    static bool HasCapability(int axis, int capability, bool statusCounts);
+    static bool HasCapability(int axis, AxisCapability capability, bool statusCounts);
 
     std::unique_ptr<Ui::TfrmMotSetBasic> ui;
 };

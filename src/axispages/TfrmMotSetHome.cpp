@@ -1,12 +1,8 @@
 #include "axispages/TfrmMotSetHome.h"
 
 #include "axispages/SampleCodeWriter.h"
+#include "motionlib/QmxCodes.h"
 #include "ui_TfrmMotSetHome.h"
-
-namespace {
-// Library codes of the signals this page applies.
-constexpr int kEzLogic = 8, kOrgLogic = 13;
-} // namespace
 
 TfrmMotSetHome::TfrmMotSetHome(QWidget* owner)
     : TAxisPage(owner, EditMarking::BeforeText), ui(std::make_unique<Ui::TfrmMotSetHome>()) {
@@ -116,9 +112,9 @@ void TfrmMotSetHome::edtRevVelChange() {
 }
 
 void TfrmMotSetHome::btnOrgApplyClick() {
-    ApplyMioProperty(ui->cmbOrgLogic, kOrgLogic);
+    ApplyMioProperty(ui->cmbOrgLogic, MioProperty::OrgLogic);
 }
 
 void TfrmMotSetHome::btnEzApplyClick() {
-    ApplyMioProperty(ui->cmbEzLogic, kEzLogic);
+    ApplyMioProperty(ui->cmbEzLogic, MioProperty::EzLogic);
 }

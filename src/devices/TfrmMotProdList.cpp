@@ -2,8 +2,10 @@
 
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdint>
 
+#include "devices/BoardModels.h"
 #include "devices/TfrmMotDevMap.h"
 #include "devices/TfrmQx834Axes.h"
 #include "mainwindow/TfrmMain.h"
@@ -15,16 +17,18 @@ TfrmMotProdList* frmMotProdList = nullptr;
 namespace {
 
 struct MotRow {
-    const char* model;
+    BoardModel model;
     const char* axes;
-    uint16_t id;
     int numAxes; // 0: the count is asked for
 };
 
 constexpr MotRow kRows[] = {
-    {"VARN-QX802", "2", 0xC802, 2},   {"VARN-QX804", "4", 0xC804, 4},  {"VARN-QX808", "8", 0xC808, 8},
-    {"VARN-QX834", "4~8", 0xC834, 0}, {"VARN-QX804a", "4", 0xC844, 4},
+    {BoardModel::QX802, "2", 2},   {BoardModel::QX804, "4", 4},  {BoardModel::QX808, "8", 8},
+    {BoardModel::QX834, "4~8", 0}, {BoardModel::QX804a, "4", 4},
 };
+
+// The variable board's row, whose road a double click with no row selected takes.
+constexpr const MotRow& kVariableRow = *std::ranges::find(kRows, 0, &MotRow::numAxes);
 
 } // namespace
 
@@ -39,20 +43,21 @@ TfrmMotProdList::~TfrmMotProdList() = default;
 void TfrmMotProdList::FormCreate() {
     QList<QStringList> rows;
     for (const MotRow& row : kRows)
-        rows.append({QString::fromLatin1(row.model), QString::fromLatin1(row.axes)});
+        rows.append({QString::fromLatin1(BoardModelRow(row.model).name), QString::fromLatin1(row.axes)});
     ShowModels(ui->ListView1, rows, {130});
 }
 
 void TfrmMotProdList::ListView1DblClick() {
     if (!frmMain || !frmMain->m_frmMotDevMap)
         return;
-    const int row = platform::SelectedRow(ui->ListView1);
-    if (row >= 0 && row < int(std::size(kRows)) && kRows[row].numAxes > 0) {
-        frmMain->m_frmMotDevMap->AddItem(kRows[row].id, kRows[row].numAxes);
+    const int index = platform::SelectedRow(ui->ListView1);
+    const MotRow& row = index >= 0 && index < int(std::size(kRows)) ? kRows[index] : kVariableRow;
+    const uint16_t id = BoardModelRow(row.model).id;
+    if (row.numAxes > 0) {
+        frmMain->m_frmMotDevMap->AddItem(id, row.numAxes);
         return;
     }
-    // The variable board, and a double click with no row selected.
     if (!frmQx834Axes || frmQx834Axes->exec() != 1)
         return;
-    frmMain->m_frmMotDevMap->AddItem(0xC834, frmQx834Axes->AxisCount());
+    frmMain->m_frmMotDevMap->AddItem(id, frmQx834Axes->AxisCount());
 }

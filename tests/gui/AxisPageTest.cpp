@@ -32,7 +32,7 @@ public:
         ShowItem(list, GetBits(rec->MioFlags, mio::SdLogic, 1));
     }
     void GenerateCode(std::FILE*, int) override {}
-    void Apply() { ApplyMioProperty(list, 15); }
+    void Apply() { ApplyMioProperty(list, MioProperty::SdLogic); }
 
     QLineEdit* edit;
     QComboBox* list;

@@ -20,7 +20,9 @@
 #include <functional>
 #include <initializer_list>
 
+#include "devices/BoardModels.h"
 #include "devices/DevMap.h"
+#include "devices/DeviceNames.h"
 #include "document/ZelData.h"
 #include "mainwindow/TfrmMain.h"
 
@@ -221,6 +223,32 @@ template <class Program> void CheckSelectedRowStaysReadable(Program& p) {
     QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
     p.catalogue.template findChild<QPushButton*>(QStringLiteral("BitBtn1"))->setFocus();
     QCOMPARE(UnreadableSelectedCells(p.list, 1), QString());
+}
+
+// Every row, double-clicked in turn, adds a board of the model that the row shows: the model lookup names
+// the added board as the row's "Model" cell (the variable board's row through its count dialog, answered
+// with OK). A row that adds nothing shows a model that the board table does not know.
+template <class Program, class Map>
+void CheckEveryRowAddsTheModelItShows(Program& p, QDialog& countDialog, const Map& map) {
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (countDialog.isVisible() && QApplication::activeModalWidget() == &countDialog)
+            QTest::keyClick(&countDialog, Qt::Key_Return);
+    });
+    answer.start();
+    for (int row = 0; row < p.list->topLevelItemCount(); ++row) {
+        const QString shown = p.list->topLevelItem(row)->text(0);
+        const int before = map.nNumDevs;
+        DoubleClickRow(p.list, row);
+        if (map.nNumDevs == before) {
+            for (const TBoardModel& known : kBoardModels)
+                QVERIFY2(shown != QLatin1String(known.name), qPrintable(shown));
+            continue;
+        }
+        QCOMPARE(map.nNumDevs, before + 1);
+        QCOMPARE(QString::fromLatin1(GetDeviceName(map.Items[before].wDevId)), shown);
+    }
 }
 
 // A double click of `button` on `row` adds nothing and opens no count dialog unless it is the left

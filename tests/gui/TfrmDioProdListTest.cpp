@@ -60,6 +60,12 @@ private slots:
                               "VARN-DKR5128B|64|64"}));
     }
 
+    // Every row adds the model it shows, whatever the row's place in the list.
+    void everyRowAddsTheModelItShows() {
+        Program p;
+        CheckEveryRowAddsTheModelItShows(p, p.dios, Map());
+    }
+
     // The row a click selects stays readable: the selection's colour behind its text, with and without
     // the focus.
     void selectedRowStaysReadable() {

@@ -59,6 +59,12 @@ private slots:
                                             "VARN-QX804a|4"}));
     }
 
+    // Every row adds the model it shows, whatever the row's place in the list.
+    void everyRowAddsTheModelItShows() {
+        Program p;
+        CheckEveryRowAddsTheModelItShows(p, p.axes, Map());
+    }
+
     // The row a click selects stays readable: the selection's colour behind its text, with and without
     // the focus.
     void selectedRowStaysReadable() {
