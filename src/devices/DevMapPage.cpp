@@ -337,7 +337,13 @@ template <class Map> void TDevMapPage<Map>::Changed() {
         frmMain->SetModified(1);
 }
 
+template <class Map> bool TDevMapPage<Map>::RefusedBeforeConvert() {
+    return frmMain && frmMain->RefuseWhileOlderLayout(this);
+}
+
 template <class Map> void TDevMapPage<Map>::btnResetClick() {
+    if (RefusedBeforeConvert())
+        return;
     if (g_szZelFilePath[0] == '\0') {
         platform::MessageBox(this, QStringLiteral("No file was opened!"), QStringLiteral("File Error"),
                              platform::Icon::Stop);
@@ -364,6 +370,8 @@ template <class Map> void TDevMapPage<Map>::btnResetClick() {
 }
 
 template <class Map> void TDevMapPage<Map>::btnAddClick() {
+    if (RefusedBeforeConvert())
+        return;
     // The catalogue adds every board the user picks through AddItem while it is open.
     if (QDialog* catalogue = Traits::Catalogue())
         catalogue->exec();
@@ -380,6 +388,8 @@ template <class Map> void TDevMapPage<Map>::AppendBoard(const std::function<bool
 }
 
 template <class Map> void TDevMapPage<Map>::btnDeleteClick() {
+    if (RefusedBeforeConvert())
+        return;
     const int d = SelectedRow();
     if (d < 0) {
         platform::MessageBox(this, QStringLiteral("No item is selected!"), QStringLiteral("Error"),
@@ -397,6 +407,8 @@ template <class Map> void TDevMapPage<Map>::btnDeleteClick() {
 }
 
 template <class Map> void TDevMapPage<Map>::btnUpClick() {
+    if (RefusedBeforeConvert())
+        return;
     const int d = SelectedRow();
     if (!MoveItemUp(Traits::DocMap(), d))
         return;
@@ -406,6 +418,8 @@ template <class Map> void TDevMapPage<Map>::btnUpClick() {
 }
 
 template <class Map> void TDevMapPage<Map>::btnDownClick() {
+    if (RefusedBeforeConvert())
+        return;
     const int d = SelectedRow();
     if (!MoveItemDown(Traits::DocMap(), d))
         return;

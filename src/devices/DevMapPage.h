@@ -76,6 +76,9 @@ private:
     int SelectedRow() const;
     void SelectRow(int row);
     void Changed();
+    // Whether the document holds an older-layout file's bytes, which the commands must not edit as maps
+    // (the main window's box has said so then).
+    bool RefusedBeforeConvert();
 
     Controls m_ui{};
     std::array<QIcon, 2> ImageList1; // 0: the board is installed, 1: it is not

@@ -51,6 +51,9 @@ public:
     int GetNumDefinedDo() const;
     bool IsApplyToAll() const;
     QRect Shape1Rect() const;
+    // While the image holds the bytes of an older-layout file, shows "Convert to 64bit ZEL file first."
+    // (owned by `owner`, the main window by default) and answers true: the command must stop there.
+    bool RefuseWhileOlderLayout(QWidget* owner = nullptr);
     void InitZleAxisData(TZelData_V2& image, int axis) { ::InitZleAxisData(image, axis); }
     void ResetZelStructure(TZelData_V2& image) { ::ResetZelStructure(image); }
 
@@ -124,7 +127,6 @@ private:
 
     // Document commands' helpers.
     bool IsOlderLayoutLoaded() const;
-    bool RefuseWhileOlderLayout();
     bool AskSaveChanges(QObject* sender);
     bool AskSaveBeforeClosing();
     bool SaveDocument();

@@ -46,11 +46,12 @@ bool TfrmMain::IsOlderLayoutLoaded() const {
 }
 
 // While an older-layout file is loaded its bytes are not a document of this layout: writing or applying
-// them would spread the damage (Save even over the older file itself).
-bool TfrmMain::RefuseWhileOlderLayout() {
+// them would spread the damage (Save even over the older file itself), and editing them as device maps
+// would make boards out of whatever lies at the maps' offsets.
+bool TfrmMain::RefuseWhileOlderLayout(QWidget* owner) {
     if (!m_bOlderImage)
         return false;
-    platform::MessageBox(this, QStringLiteral("Convert to 64bit ZEL file first."),
+    platform::MessageBox(owner ? owner : this, QStringLiteral("Convert to 64bit ZEL file first."),
                          QStringLiteral("Information"), platform::Icon::Information);
     return true;
 }

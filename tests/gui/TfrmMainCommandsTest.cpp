@@ -6,12 +6,17 @@
 #include <QTableWidget>
 #include <sys/stat.h>
 
+#include "DevMapTestSupport.h"
 #include "FileConditions.h"
 #include "TfrmMainFixture.h"
 #include "axispages/TfrmMotSetBasic.h"
 #include "axispages/TfrmMotSetGen.h"
 #include "axispages/TfrmTitleMot.h"
 #include "devices/TfrmDiLogic.h"
+#include "devices/TfrmDioDevMap.h"
+#include "devices/TfrmDioProdList.h"
+#include "devices/TfrmMotDevMap.h"
+#include "devices/TfrmMotProdList.h"
 
 using namespace mainwin_test;
 
@@ -79,6 +84,18 @@ class TfrmMainCommandsTest : public QObject {
         dio.Items[0] = {0xD704, 0, -1, 32, 0, 32, 0, {}, 0, {}, 0};
         dio.Items[1] = {0xD702, 0, -1, 0, 32, 64, 32, {}, 0, {}, 0};
         img->AxisData[3].Vel = 77.0;
+        return img;
+    }
+    // A default document of three motion boards with these axis counts and three digital-I/O boards of
+    // model `dioId`, 32 inputs and 32 outputs each, none installed.
+    static std::unique_ptr<TZelData_V2> ThreeAndThreeBoards(std::initializer_list<int> axes, uint16_t dioId) {
+        auto img = ImageWithAxes(axes);
+        auto& dio = img->DioDevMap;
+        for (uint16_t d = 0; d < 3; ++d)
+            dio.Items[d] = {dioId, d, -1, 32, uint16_t(32 * d), 32, uint16_t(32 * d), {}, 0, {}, 0};
+        dio.nNumDevs = 3;
+        dio.nTotalDi = 96;
+        dio.nTotalDo = 96;
         return img;
     }
     static void StoreText8Path(const QString& path) {
@@ -501,6 +518,70 @@ private slots:
 
         w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(2)->child(0));
         QCOMPARE(desk.boxes.back().text, QStringLiteral("Convert to 64bit ZEL file first."));
+    }
+
+    // While an older-layout file is loaded, its bytes are no device map of this layout: every command of
+    // either map page answers as Save does, and the document, the page on view, the Save button and the
+    // library are left as they were. The older bytes, read as this layout, list three boards in each map,
+    // so that each command would change them; the second row of the page is selected.
+    void mapCommandsWaitForConvert_data() {
+        QTest::addColumn<bool>("dio");
+        QTest::addColumn<QString>("button");
+        for (const bool dio : {false, true})
+            for (const char* button : {"btnUp", "btnDown", "btnDelete", "btnAdd", "btnReset"})
+                QTest::addRow("%s %s", dio ? "digital I/O" : "motion", button)
+                    << dio << QString::fromLatin1(button);
+    }
+    void mapCommandsWaitForConvert() {
+        QFETCH(bool, dio);
+        QFETCH(QString, button);
+        ScriptedDesktop desk;
+        DocDir docs;
+        InstallTwoAndTwoBoards();
+        auto w = WindowWithDocument(docs / "a.zel2", *ThreeAndThreeBoards({4, 8, 4}, 0xD704));
+        TfrmMotProdList motCatalogue(w.get());
+        TfrmDioProdList dioCatalogue(w.get());
+        bool catalogueOpened = false;
+        for (QDialog* catalogue :
+             {static_cast<QDialog*>(&motCatalogue), static_cast<QDialog*>(&dioCatalogue)})
+            devmaptest::WhenShown(catalogue, [&catalogueOpened, catalogue] {
+                catalogueOpened = true;
+                catalogue->reject();
+            });
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (dio)
+            w->CategoryButtons1()->setCurrentItem(w->CategoryButtons1()->topLevelItem(0)->child(1));
+        QWidget* page = dio ? static_cast<QWidget*>(w->m_frmDioDevMap) : w->m_frmMotDevMap;
+        QVERIFY(page->isVisible());
+
+        std::vector<uint8_t> older = FileBytesOf(*ThreeAndThreeBoards({8, 2, 4}, 0xD714));
+        older.resize(88456);
+        WriteBytes(docs / "old.zel2", older);
+        desk.fileNames = {docs / "old.zel2"};
+        QTest::mouseClick(Button(*w, "btnFileOpen"), Qt::LeftButton);
+        QCOMPARE(w->m_nFileSize, 88456L);
+        QCOMPARE(g_ZelBuffer.MotDevMap.nNumDevs, 3);
+        QCOMPARE(g_ZelBuffer.DioDevMap.nNumDevs, 3);
+
+        auto* list = page->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        devmaptest::ClickRow(list, 1);
+        const auto image = std::make_unique<TZelData_V2>(g_ZelBuffer);
+        const QStringList rows = devmaptest::Rows(list);
+        const bool saveEnabled = Button(*w, "btnFileSave")->isEnabled();
+        desk.boxes.clear();
+        fake->calls.clear();
+
+        QTest::mouseClick(page->findChild<QAbstractButton*>(button), Qt::LeftButton);
+        QVERIFY(!catalogueOpened);
+        QVERIFY(SameImage(g_ZelBuffer, *image));
+        QCOMPARE(devmaptest::Rows(list), rows);
+        QCOMPARE(devmaptest::SelectedRow(list), 1);
+        QCOMPARE(Button(*w, "btnFileSave")->isEnabled(), saveEnabled);
+        QVERIFY(fake->calls.empty());
+        QCOMPARE(desk.boxes.size(), size_t(1));
+        CheckBox(desk.boxes[0], QStringLiteral("Convert to 64bit ZEL file first."),
+                 QStringLiteral("Information"), platform::Icon::Information);
     }
 
     void openOfAnEmptyFileBlocksLikeAnyOtherSize() {

@@ -38,6 +38,17 @@ const TMotDevMap& Map() {
     return g_ZelBuffer.MotDevMap;
 }
 
+// Alt+C as the window system delivers it to `window`: the press or release of Alt, or of C with Alt held
+// (auto-repeated while held).
+void SendAlt(QWindow* window, QEvent::Type type) {
+    qt_handleKeyEvent(window, type, Qt::Key_Alt, type == QEvent::KeyPress ? Qt::AltModifier : Qt::NoModifier);
+    QCoreApplication::processEvents();
+}
+void SendAltC(QWindow* window, QEvent::Type type, bool autoRepeat) {
+    qt_handleKeyEvent(window, type, Qt::Key_C, Qt::AltModifier, QStringLiteral("c"), autoRepeat);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TfrmMotProdListTest : public QObject {
@@ -89,6 +100,49 @@ private slots:
     void heldKeyLeavesTheCountDialogToTheUser() {
         Program p;
         CheckHeldKeysLeaveTheCountDialogToTheUser(p, p.axes, p.counts, 3, [] { return int(Map().nNumDevs); });
+    }
+
+    // Alt+C, pressed in the main window and held while the catalogue is opened with the mouse, does not
+    // press the catalogue's "Close" (Alt+C): its repeats reach the catalogue, but belong to the main
+    // window. A new press of Alt+C in the catalogue closes it.
+    void heldKeyLeavesTheMnemonicOfAnotherWindowAlone() {
+        Program p;
+        p.catalogue.hide();
+        QVERIFY(QTest::qWaitForWindowActive(&p.w));
+        auto* close = p.catalogue.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        int closePressed = 0;
+        connect(close, &QAbstractButton::pressed, this, [&closePressed] { ++closePressed; });
+        int pressedByRepeats = -1;
+        bool waits = false;
+        bool closedByNewPress = false;
+        WhenShown(&p.catalogue, [&] {
+            QWindow* window = p.catalogue.windowHandle();
+            for (int repeat = 0; repeat < 5; ++repeat) {
+                SendAltC(window, QEvent::KeyRelease, true);
+                SendAltC(window, QEvent::KeyPress, true);
+            }
+            pressedByRepeats = closePressed;
+            waits = p.catalogue.isVisible();
+            SendAltC(window, QEvent::KeyRelease, false);
+            SendAlt(window, QEvent::KeyRelease);
+
+            SendAlt(window, QEvent::KeyPress);
+            SendAltC(window, QEvent::KeyPress, false);
+            SendAltC(window, QEvent::KeyRelease, false);
+            SendAlt(window, QEvent::KeyRelease);
+            closedByNewPress = QTest::qWaitFor([&] { return !p.catalogue.isVisible(); }, 2000);
+            if (!closedByNewPress)
+                p.catalogue.reject();
+        });
+        QWindow* main = p.w.windowHandle();
+        SendAlt(main, QEvent::KeyPress);
+        SendAltC(main, QEvent::KeyPress, false);
+        QTest::mouseClick(p.w.m_frmMotDevMap->findChild<QPushButton*>(QStringLiteral("btnAdd")),
+                          Qt::LeftButton);
+        QCOMPARE(pressedByRepeats, 0);
+        QVERIFY(waits);
+        QVERIFY(closedByNewPress);
+        QCOMPARE(closePressed, 1);
     }
 
     // Only the left button adds: a right or middle double click, on a fixed row or on the variable

@@ -146,13 +146,18 @@ TEST(InitZleAxisData, IgnoresAxisNumbersOutsideTheRecords) {
 }
 
 TEST(Bits, GetAndSetTouchOnlyTheirField) {
+    // Among set bits: the field's own bits are cleared and set, its neighbours kept.
     uint32_t w = 0xFFFFFFFFu;
     SetBits(w, 22, 2, 1);
     EXPECT_EQ(w, 0xFF7FFFFFu);
     EXPECT_EQ(GetBits(w, 22, 2), 1u);
-    SetBits(w, 0, 4, 0x1F);  // a value wider than the field is cut to it
-    EXPECT_EQ(GetBits(w, 0, 4), 0xFu);
-    EXPECT_EQ(GetBits(w, 4, 28), 0xFF7FFFFu);
+    // Among clear bits: a value wider than its field is cut to it, its neighbours stay clear.
+    w = 0;
+    SetBits(w, 0, 4, 0x1F);
+    EXPECT_EQ(w, 0xFu);
+    SetBits(w, 22, 2, 0x7);
+    EXPECT_EQ(w, 0x00C0000Fu);
+    EXPECT_EQ(GetBits(w, 4, 28), 0x000C0000u);
 }
 
 TEST(LogicBits, ChannelMapsToWordAndBit) {
