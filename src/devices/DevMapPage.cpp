@@ -11,9 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
-#include <set>
-#include <string_view>
 
+#include "devices/BoardModels.h"
 #include "devices/DeviceNames.h"
 #include "devices/TfrmDioProdList.h"
 #include "devices/TfrmMotProdList.h"
@@ -63,23 +62,17 @@ void KeepSelectionVisible(QTreeWidget* list) {
 
 // The widest name that a board of a motion (0xC8nn) or digital-I/O (0xD7nn) model can show.
 QString WidestModelName(const QFontMetrics& fm) {
-    // Most of the 512 IDs name no model: each distinct name is measured once.
-    const char* const unknown = GetDeviceName(0);
-    QString widest = QString::fromLatin1(unknown);
+    // Every name a map can show: the known models' and the one for any other ID.
+    QString widest = QString::fromLatin1(GetDeviceName(0));
     int widestWidth = fm.horizontalAdvance(widest);
-    std::set<std::string_view> measured{unknown};
-    for (int family : {0xC800, 0xD700})
-        for (int id = family; id <= family + 0xFF; ++id) {
-            const char* const raw = GetDeviceName(static_cast<uint16_t>(id));
-            if (!measured.insert(raw).second)
-                continue;
-            const QString name = platform::FromLocal8Bit(raw);
-            const int width = fm.horizontalAdvance(name);
-            if (width > widestWidth) {
-                widest = name;
-                widestWidth = width;
-            }
+    for (const TBoardModel& m : kBoardModels) {
+        const QString name = platform::FromLocal8Bit(m.name);
+        const int width = fm.horizontalAdvance(name);
+        if (width > widestWidth) {
+            widest = name;
+            widestWidth = width;
         }
+    }
     return widest;
 }
 

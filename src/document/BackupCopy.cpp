@@ -63,7 +63,7 @@ int BackupCopy::Make(const Target& t, int from, const WriteOps& ops) {
     int err = ENOENT; // no folder to keep it in
     // Beside the file, where the folder takes a file that can be taken away again.
     if (t.located && !AppendOnlyFolder(t.dir.get())) {
-        err = MakeIn(t.dir.get(), FolderPath(t.dir.get(), t.dirPath), t.base, from, ops);
+        err = MakeIn(t.dir.get(), t.dirPath, t.base, from, ops);
         if (err == 0)
             return 0;
     }
@@ -74,10 +74,10 @@ int BackupCopy::Make(const Target& t, int from, const WriteOps& ops) {
     if (!dir)
         return errno;
     RemoveStaleTemporaries(dir.get(), "");
-    return MakeIn(dir.get(), FolderPath(dir.get(), folder), t.base, from, ops);
+    return MakeIn(dir.get(), folder, t.base, from, ops);
 }
 
-int BackupCopy::MakeIn(int dirFd, const std::string& folderPath, const std::string& base, int from,
+int BackupCopy::MakeIn(int dirFd, const std::string& folder, const std::string& base, int from,
                        const WriteOps& ops) {
     // Written whole under a hidden temporary name first, so that a copy under its own name is always whole.
     std::string tmp;
@@ -110,8 +110,8 @@ int BackupCopy::MakeIn(int dirFd, const std::string& folderPath, const std::stri
         ::unlinkat(dirFd, name.c_str(), 0);
         return err;
     }
+    folder_ = folder;
     name_ = name;
-    path_ = folderPath == "/" ? "/" + name : folderPath + "/" + name;
     fd_ = std::move(fd);
     size_ = size;
     return 0;
@@ -129,6 +129,11 @@ int BackupCopy::Restore(int to, const WriteOps& ops) const {
     if (ops.ftruncate(to, size_) != 0 || ops.fsync(to) != 0)
         return errno;
     return 0;
+}
+
+std::string BackupCopy::Path() const {
+    const std::string folder = FolderPath(dir_.get(), folder_);
+    return folder == "/" ? "/" + name_ : folder + "/" + name_;
 }
 
 void BackupCopy::Remove() {

@@ -27,16 +27,14 @@ public:
     void Remove();
 
     // Where the user finds it.
-    const std::string& Path() const { return path_; }
-    off_t Size() const { return size_; }
+    std::string Path() const;
 
 private:
-    int MakeIn(int dirFd, const std::string& folderPath, const std::string& base, int from,
-               const WriteOps& ops);
+    int MakeIn(int dirFd, const std::string& folder, const std::string& base, int from, const WriteOps& ops);
 
     UniqueFd dir_;
+    std::string folder_; // the folder's path as it was given, where the kernel does not tell it
     std::string name_;
-    std::string path_;
     UniqueFd fd_; // open for reading and writing
     struct stat st_ {};
     off_t size_ = 0;

@@ -24,14 +24,12 @@ namespace {
 bool CopyAclAndAttributes(int fd, const Target& t) {
     const char* name = t.base.c_str();
     // Read through the descriptor the file was found with, so that only that file is ever opened.
-    const UniqueFd old(
-        ReopenFile(t.file.get(), AT_FDCWD, t.path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (old) {
-        struct stat st {};
-        return ::fstat(old.get(), &st) == 0 && SameFile(st, t.st) &&
-               perm_copy_fd(name, old.get(), name, fd, nullptr) == 0 &&
+    const UniqueFd old(OpenFoundFile(t, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (old)
+        return perm_copy_fd(name, old.get(), name, fd, nullptr) == 0 &&
                attr_copy_fd(name, old.get(), name, fd, nullptr, nullptr) == 0;
-    }
+    if (errno == ENOENT) // another file by now
+        return false;
     // A file the user may not read: its ACL is read through its path all the same, but an attribute
     // that needs copying cannot be read.
     const std::string self = DescriptorPath(t.file.get());

@@ -26,25 +26,30 @@ int OpenFolder(const std::string& dir) {
     return ::open((dir + "/.").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// The path of what a descriptor holds, as the kernel reports it; "" where it does not tell or the path is
+// longer than the system takes.
+std::string KernelPath(int fd) {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(DescriptorPath(fd).c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf)
+        return {};
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
 // The folder and name of the regular file a descriptor holds, as the kernel reports them; the name must
 // still be that file. 0 or the error.
 int Locate(int fd, const struct stat& st, Target& t) {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(DescriptorPath(fd).c_str(), buf, sizeof buf);
-    if (n < 0)
-        return errno;
-    if (static_cast<std::size_t>(n) >= sizeof buf)
-        return ENAMETOOLONG;
-    const std::string real(buf, static_cast<std::size_t>(n));
+    const std::string real = KernelPath(fd);
+    // A file without a name (" (deleted)"), one moved meanwhile, or one out of reach: nothing to write to.
+    if (real.empty() || real[0] != '/')
+        return ENOENT;
     std::string dir, base;
     Split(real, dir, base);
     UniqueFd dirFd(OpenFolder(dir));
     if (!dirFd)
         return errno;
-    // A file without a name (" (deleted)"), or one moved meanwhile: nothing to write to.
     struct stat named {};
-    if (real.empty() || real[0] != '/' ||
-        ::fstatat(dirFd.get(), base.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, st))
+    if (::fstatat(dirFd.get(), base.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, st))
         return ENOENT;
     t.dir = std::move(dirFd);
     t.base = base;
@@ -150,11 +155,20 @@ bool AppendOnlyFolder(int dirFd) {
 }
 
 std::string FolderPath(int dirFd, const std::string& fallback) {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(DescriptorPath(dirFd).c_str(), buf, sizeof buf);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf || buf[0] != '/')
-        return fallback;
-    return std::string(buf, static_cast<std::size_t>(n));
+    std::string path = KernelPath(dirFd);
+    return path.empty() || path[0] != '/' ? fallback : path;
+}
+
+int OpenFoundFile(const Target& t, int flags) {
+    UniqueFd fd(ReopenFile(t.file.get(), AT_FDCWD, t.path, flags));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0)
+        return -1;
+    if (!SameFile(st, t.st)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return fd.release();
 }
 
 void RemoveCreatedFile(const Target& t) {

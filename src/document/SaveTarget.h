@@ -48,6 +48,10 @@ int OpenForWriting(Target& t);
 // Whether the folder takes new names but never gives one up (chattr +a).
 bool AppendOnlyFolder(int dirFd);
 
+// Opens, with `flags`, the existing file that was found (through the descriptor that holds it), checked to
+// be that very file. The descriptor, or -1 with errno.
+int OpenFoundFile(const Target& t, int flags);
+
 // The folder's path as the kernel reports it, for messages; `fallback` where it does not tell.
 std::string FolderPath(int dirFd, const std::string& fallback);
 

@@ -141,11 +141,8 @@ Outcome Writer::InPlace() const {
     // The old contents are kept whole aside before any of them is given up.
     BackupCopy copy;
     if (oldSize > 0) {
-        const UniqueFd from(ReopenFile(t_.file.get(), AT_FDCWD, t_.path, O_RDONLY | O_NOCTTY | O_CLOEXEC));
-        struct stat st {};
-        int err = !from ? errno : ::fstat(from.get(), &st) != 0 ? errno : !SameFile(st, opened) ? ENOENT : 0;
-        if (err == 0)
-            err = copy.Make(t_, from.get(), ops_);
+        const UniqueFd from(OpenFoundFile(t_, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+        const int err = from ? copy.Make(t_, from.get(), ops_) : errno;
         if (err != 0) {
             ops_.close(fd);
             return {Outcome::Failed, err, nullptr, WriteStep::Create, kNoBackupCopy};

@@ -329,12 +329,11 @@ public:
             return;
         }
         const std::string image = dir / "fs.img";
-        if (::truncate(image.c_str(), 0) != 0) {
-            const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            if (fd >= 0)
-                ::close(fd);
-        }
-        if (::truncate(image.c_str(), static_cast<off_t>(bytes)) != 0)
+        const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const bool sized = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(bytes)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!sized)
             return;
         const std::string mkfs = "mkfs.ext4 -q -F -m 5 -E root_owner=0:0 '" + image + "' >/dev/null 2>&1";
         const std::string mount = "mount -o loop '" + image + "' '" + mount_ + "' >/dev/null 2>&1";

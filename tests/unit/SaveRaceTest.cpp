@@ -35,6 +35,12 @@ void RenameInto(const TempDir& dir, const char* from) {
     ASSERT_EQ(::rename((dir / from).c_str(), (dir / "doc.zel2").c_str()), 0);
 }
 
+// Another program puts a link to `to` in the target's place.
+void LinkInItsPlace(const TempDir& dir, const char* to) {
+    ASSERT_EQ(::symlink(to, (dir / "swap").c_str()), 0);
+    RenameInto(dir, "swap");
+}
+
 // Records which entries of a folder are opened (not merely looked at: an O_PATH descriptor opens nothing).
 class OpenWatch {
 public:
@@ -87,10 +93,7 @@ TEST(SaveRace, AnotherProgramActingBetweenTheLookAndTheOpenGetsNothingOpenedCrea
         {"a link to a device put in its place",
          true,
          Device,
-         [](const TempDir& dir) {
-             ASSERT_EQ(::symlink("null", (dir / "swap").c_str()), 0);
-             RenameInto(dir, "swap");
-         },
+         [](const TempDir& dir) { LinkInItsPlace(dir, "null"); },
          kReplacedMeanwhile,
          {"doc.zel2", "null"}},
         {"a FIFO with a waiting reader put in its place",
@@ -111,10 +114,7 @@ TEST(SaveRace, AnotherProgramActingBetweenTheLookAndTheOpenGetsNothingOpenedCrea
         {"a link to a missing file put in its place",
          true,
          None,
-         [](const TempDir& dir) {
-             ASSERT_EQ(::symlink("missing.zel2", (dir / "swap").c_str()), 0);
-             RenameInto(dir, "swap");
-         },
+         [](const TempDir& dir) { LinkInItsPlace(dir, "missing.zel2"); },
          kReplacedMeanwhile,
          {"doc.zel2"}},
         // A new file's name that appears meanwhile is looked at again as an existing file: this one the
